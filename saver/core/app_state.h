@@ -1,0 +1,73 @@
+// The program-wide values: settings, slide tables, counters and show flags. They live
+// from start-up to exit; `Main` owns the one instance and hands it to every window.
+#pragma once
+
+#include "saver/core/slide_table.h"
+
+#include <QString>
+
+namespace morlo::core {
+
+// Every setting is text; yes/no settings hold "True"/"False", `PwdEnabled` "-1"/"0".
+struct Settings {
+    QString GFileDir;
+    QString LastPath;
+    QString ShowType;
+    QString Playspeed;
+    QString Password;  // kept under the key PlayLength, in its salted form
+    QString PwdEnabled;
+    QString PwdMessage1;
+    QString PwdMessage2;
+    QString UseOverlay;
+    QString OverlayShadows;
+    QString UseSound;
+    QString SoundPath;
+    QString SoundName;
+    QString SoundRepeat;
+    QString UseMidi;
+    QString MidiPath;
+    QString MidiName;
+    QString MidiRepeat;
+    QString UseFX;
+    QString ShowThumbs;
+};
+
+struct SlideTables {
+    SlideTable PlayList{2};          // directory, file name
+    SlideTable SlideSounds{2};       // directory, file name
+    SlideTable SlideTransitions{4};  // list position, speed, grain, clear first
+    SlideTable SlideOverlays{7};     // text, font, colour, size, position, left, top
+};
+
+struct ShowFlags {
+    bool ShowActive = false;
+    bool ShowAborted = false;
+    bool StopPause = false;
+    bool PauseBusy = false;
+    QString PasswordAccepted = QStringLiteral("False");
+    double ParkX = 0;
+    double ParkY = 0;
+};
+
+struct AppState {
+    QString AppDir;  // always ends with "/"
+    QString HelpFile;
+    Settings settings;
+    SlideTables tables;
+    int CurSlide = 0;
+    int ListPos = 0;
+    int ValidCount = 0;
+    int CurSound = 0;
+    QString CurSoundName;
+    ShowFlags flags;
+};
+
+inline bool isYes(const QString& v) { return v == QLatin1String("True"); }
+
+// Joins a directory and a name with one "/", added only when missing.
+inline QString joinPath(const QString& dir, const QString& name) {
+    if (dir.endsWith(QLatin1Char('/'))) return dir + name;
+    return dir + QLatin1Char('/') + name;
+}
+
+}  // namespace morlo::core
