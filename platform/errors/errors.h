@@ -9,6 +9,7 @@ namespace platform::errors {
 
 enum class Code : int {
     None = 0,
+    InvalidProcedureCall = 5,
     OutOfMemory = 7,
     SubscriptOutOfRange = 9,
     DivisionByZero = 11,

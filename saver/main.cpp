@@ -1,0 +1,18 @@
+// The morlo executable: wires the windows into the start procedure.
+#include "platform/forms/message_box.h"
+#include "saver/core/startup.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("morlo"));
+    morlo::core::Modes modes;
+    modes.showWindow = [](morlo::core::AppState&) {
+        platform::forms::MsgBox(QStringLiteral("The show is not built yet."));
+    };
+    modes.setupWindow = [](morlo::core::AppState&) {
+        platform::forms::MsgBox(QStringLiteral("The setup window is not built yet."));
+    };
+    return morlo::core::Main(app.arguments().mid(1), QApplication::applicationDirPath(), modes);
+}
