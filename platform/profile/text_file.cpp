@@ -1,0 +1,20 @@
+#include "text_file.h"
+
+#include "platform/profile/file_io.h"
+#include "platform/profile/text_codec.h"
+
+namespace platform::profile {
+
+QStringList TextRead::lines() const { return splitLines(text); }
+
+TextRead readTextFile(const QString& path, qint64 maxBytes) {
+    BytesRead read = readFileBytes(path, maxBytes);
+    if (read.code != platform::errors::Code::None) return {read.code, {}};
+    return {platform::errors::Code::None, decodeText(read.bytes)};
+}
+
+platform::errors::Code writeTextLines(const QString& path, const QStringList& lines) {
+    return writeFileAtomically(path, encodeLines(lines));
+}
+
+}  // namespace platform::profile
