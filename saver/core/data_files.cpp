@@ -1,0 +1,136 @@
+#include "data_files.h"
+
+#include "platform/forms/message_box.h"
+#include "platform/profile/profile_file.h"
+#include "platform/profile/text_file.h"
+#include "saver/core/report_error.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <array>
+
+namespace morlo::core {
+
+using platform::errors::Code;
+
+namespace {
+
+struct TableFile {
+    const QString* name;
+    SlideTable SlideTables::*table;
+    const QString* missingMessage;  // null: failures pass silently
+};
+
+// In the order SaveDataFiles writes them.
+const std::array<TableFile, 4> kTableFiles{{
+    {&kOverlayFile, &SlideTables::SlideOverlays, nullptr},
+    {&kPlaylistFile, &SlideTables::PlayList, &kPlaylistMissingMessage},
+    {&kSoundsFile, &SlideTables::SlideSounds, &kSoundsMissingMessage},
+    {&kTransitionsFile, &SlideTables::SlideTransitions, &kTransitionsMissingMessage},
+}};
+
+const TableFile& fileOf(SlideTable SlideTables::*table) {
+    for (const TableFile& f : kTableFiles)
+        if (f.table == table) return f;
+    return kTableFiles.front();
+}
+
+void reportLoadFailure(const TableFile& file, Code code) {
+    if (!file.missingMessage) return;
+    if (platform::profile::isMissing(code)) {
+        platform::forms::MsgBox(*file.missingMessage, platform::forms::Buttons::Ok, platform::forms::Icon::None);
+        return;
+    }
+    ReportError(code);
+}
+
+// Fills the table field by field, record by record, as the lines come.
+void loadTable(AppState& state, SlideTable SlideTables::*member) {
+    const TableFile& file = fileOf(member);
+    SlideTable& table = state.tables.*member;
+    table.reset();
+    const platform::profile::TextRead read =
+        platform::profile::readTextFile(state.AppDir + *file.name, kMaxDataFileBytes);
+    if (read.code != Code::None) {
+        reportLoadFailure(file, read.code);
+        return;
+    }
+    const QStringList lines = read.lines();
+    qsizetype next = 0;
+    for (int i = 0; next < lines.size(); ++i) {
+        for (int j = 0; j < table.fields(); ++j) {
+            if (next >= lines.size()) {
+                reportLoadFailure(file, Code::InputPastEnd);
+                return;
+            }
+            table.setField(i, j, lines[next++]);
+        }
+    }
+}
+
+QStringList linesOf(const SlideTable& table) {
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(table.count()) * table.fields());
+    for (int i = 0; i <= table.upper(); ++i) lines.append(table.record(i));
+    return lines;
+}
+
+// The original file system ignored trailing blanks in a directory name.
+QString asDirectory(QString dir) {
+    while (dir.endsWith(QLatin1Char(' '))) dir.chop(1);
+    return dir;
+}
+
+bool imageExists(const QStringList& record) {
+    const QString& name = record.at(1);
+    if (name.isEmpty()) return false;
+    return QFileInfo(joinPath(asDirectory(record.at(0)), name)).isFile();
+}
+
+}  // namespace
+
+void LoadPlaylist(AppState& state) { loadTable(state, &SlideTables::PlayList); }
+void LoadOverlayText(AppState& state) { loadTable(state, &SlideTables::SlideOverlays); }
+void LoadTransitions(AppState& state) { loadTable(state, &SlideTables::SlideTransitions); }
+void LoadSounds(AppState& state) { loadTable(state, &SlideTables::SlideSounds); }
+
+Code SaveDataFiles(const AppState& state) {
+    QDir().mkpath(state.AppDir);
+    Code first = Code::None;
+    for (const TableFile& file : kTableFiles) {
+        const Code c = platform::profile::writeTextLines(state.AppDir + *file.name, linesOf(state.tables.*file.table));
+        if (first == Code::None) first = c;
+    }
+    return first;
+}
+
+void ValidatePlaylist(AppState& state) {
+    SlideTable& list = state.tables.PlayList;
+    list.ensure(state.ListPos);
+    SlideTable kept(list.fields());
+    int count = 0;
+    for (int i = 0; i <= list.upper(); ++i)
+        if (imageExists(list.record(i))) kept.setRecord(count++, list.record(i));
+    kept.ensure(count);
+    list = kept;
+    state.ValidCount = count;
+}
+
+void SyncTransitions(AppState& state) {
+    state.tables.SlideTransitions.ensure(state.tables.PlayList.upper());
+}
+
+void FillOverlayDefaults(AppState& state) {
+    static const std::array<std::pair<int, QString>, 4> kDefaults{{
+        {1, QStringLiteral("Arial")},
+        {2, QStringLiteral("0")},
+        {3, QStringLiteral("12")},
+        {4, QStringLiteral("Center")},
+    }};
+    SlideTable& overlays = state.tables.SlideOverlays;
+    for (int i = 0; i <= overlays.upper(); ++i)
+        for (const auto& [field, value] : kDefaults)
+            if (overlays.field(i, field).isEmpty()) overlays.setField(i, field, value);
+}
+
+}  // namespace morlo::core

@@ -1,0 +1,77 @@
+#include "password.h"
+
+#include "platform/profile/text_codec.h"
+
+#include <sodium.h>
+
+namespace morlo::core {
+
+namespace {
+
+bool sodiumReady() {
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+bool digitsOnly(const QString& value) {
+    for (const QChar c : value)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+// The older form: each group of three digits is one Windows-1252 character code;
+// digits after the last whole group are ignored.
+std::optional<QString> decodeDigits(const QString& digits) {
+    QString text;
+    for (qsizetype k = 0; k + 3 <= digits.size(); k += 3) {
+        const int code = digits.mid(k, 3).toInt();
+        if (code > 255) return std::nullopt;
+        text.append(platform::profile::windows1252(static_cast<unsigned char>(code)));
+    }
+    return text;
+}
+
+bool isSaltedHash(const QString& value) {
+    const QByteArray stored = value.toUtf8();
+    if (stored.size() >= static_cast<qsizetype>(crypto_pwhash_STRBYTES)) return false;
+    return crypto_pwhash_str_needs_rehash(stored.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) >= 0;
+}
+
+}  // namespace
+
+QString MakePasswordHash(const QString& typed) {
+    if (typed.isEmpty()) return QStringLiteral("");
+    if (!sodiumReady()) return {};
+    const QByteArray plain = typed.toUtf8();
+    char hashed[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hashed, plain.constData(), static_cast<unsigned long long>(plain.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        return {};
+    return QString::fromLatin1(hashed);
+}
+
+bool PasswordMatches(const AppState& state, const QString& typed) {
+    const QString& stored = state.settings.Password;
+    if (stored.isEmpty()) return typed.isEmpty();
+    if (!sodiumReady() || !isSaltedHash(stored)) return false;
+    const QByteArray hash = stored.toUtf8();
+    const QByteArray plain = typed.toUtf8();
+    return crypto_pwhash_str_verify(hash.constData(), plain.constData(),
+                                    static_cast<unsigned long long>(plain.size())) == 0;
+}
+
+std::optional<QString> PasswordFromStored(const QString& value) {
+    if (value.isEmpty()) return QString();
+    if (digitsOnly(value)) {
+        const std::optional<QString> text = decodeDigits(value);
+        if (!text) return std::nullopt;
+        const QString hashed = MakePasswordHash(*text);
+        if (hashed.isNull()) return std::nullopt;
+        return hashed;
+    }
+    if (!sodiumReady() || !isSaltedHash(value)) return std::nullopt;
+    return value;
+}
+
+}  // namespace morlo::core

@@ -1,0 +1,34 @@
+// The twenty settings and their file: AppDir + "morlo.ini", section "ssmorlo", one key
+// per setting in a fixed order. The profile reader trims values, so the blank that
+// loading appends to LastPath is written back and trimmed off again by the next load:
+// LastPath always holds exactly one trailing blank after a load, never more.
+#pragma once
+
+#include "platform/errors/errors.h"
+#include "saver/core/app_state.h"
+#include "saver/core/password.h"
+
+#include <QString>
+
+namespace morlo::core {
+
+inline const QString kSettingsFile = QStringLiteral("morlo.ini");
+inline const QString kSettingsSection = QStringLiteral("ssmorlo");
+
+inline const QString kSettingsMissingMessage = QStringLiteral(
+    "The file morlo.ini is missing or currupt.  Program will generate default values and write a new .INI file.");
+
+// Fills the settings from the file. A missing or unreadable file, or an unusable
+// PlayLength, shows the one message and sets every setting to its default
+// (Password keeps its value).
+void LoadSettings(AppState& state);
+
+// Writes all twenty keys in one atomic replacement of the file, creating AppDir and
+// the file when missing; other sections, keys and comments stay. A file that could
+// not be read is not written over: its read failure is returned.
+platform::errors::Code SaveSettings(const AppState& state);
+
+// The defaults of a missing or unreadable file; Password is left as it is.
+void ApplyDefaultSettings(AppState& state);
+
+}  // namespace morlo::core
