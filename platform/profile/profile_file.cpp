@@ -48,6 +48,16 @@ struct ProfileFile::Impl {
         ini.SetQuotes(false);
         ini.SetAllowKeyOnly(false);
     }
+
+    // A key keeps the spelling it has in the file when written under another case.
+    QByteArray spellingOf(const QByteArray& section, const QByteArray& key) const {
+        CSimpleIniA::TNamesDepend keys;
+        ini.GetAllKeys(section.constData(), keys);
+        const SI_GenericNoCase<char> less;
+        for (const auto& entry : keys)
+            if (!less(entry.pItem, key.constData()) && !less(key.constData(), entry.pItem)) return entry.pItem;
+        return key;
+    }
 };
 
 ProfileFile::ProfileFile(QString path) : path_(std::move(path)), impl_(std::make_unique<Impl>()) {}
@@ -90,7 +100,7 @@ Code ProfileFile::set(const QString& section, const QString& key, const QString&
     QString line = oneLine(value);
     if (const qsizetype nul = line.indexOf(QChar(0)); nul >= 0) line.truncate(nul);
     const QByteArray s = section.toUtf8();
-    const QByteArray k = key.toUtf8();
+    const QByteArray k = impl_->spellingOf(s, key.toUtf8());
     const QByteArray v = line.toUtf8();
     if (impl_->ini.SetValue(s.constData(), k.constData(), v.constData(), nullptr, true) < 0) return Code::OutOfMemory;
     return Code::None;
@@ -100,8 +110,15 @@ Code ProfileFile::save() const {
     if (loadError_ != Code::None) return loadError_;
     std::string out;
     if (impl_->ini.Save(out, false) < 0) return Code::OutOfMemory;
-    QStringList lines = splitLines(QString::fromUtf8(out.data(), static_cast<qsizetype>(out.size())));
-    lines.removeAll(kTailHeader);
+    // One blank line between sections and before a comment, none after a header.
+    QStringList lines;
+    for (const QString& line : splitLines(QString::fromUtf8(out.data(), static_cast<qsizetype>(out.size())))) {
+        if (line == kTailHeader) continue;
+        if (line.isEmpty() &&
+            (lines.isEmpty() || lines.constLast().isEmpty() || lines.constLast().startsWith(QLatin1Char('['))))
+            continue;
+        lines.append(line);
+    }
     while (!lines.isEmpty() && lines.constLast().isEmpty()) lines.removeLast();
     return writeTextLines(path_, lines);
 }
