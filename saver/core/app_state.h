@@ -64,6 +64,12 @@ struct AppState {
 
 inline bool isYes(const QString& v) { return v == QLatin1String("True"); }
 
+// A stored directory as the file system takes it: without trailing blanks.
+inline QString asDirectory(QString dir) {
+    while (dir.endsWith(QLatin1Char(' '))) dir.chop(1);
+    return dir;
+}
+
 // Joins a directory and a name with one "/", added only when missing.
 inline QString joinPath(const QString& dir, const QString& name) {
     if (dir.endsWith(QLatin1Char('/'))) return dir + name;

@@ -2,6 +2,7 @@
 #include "platform/forms/message_box.h"
 #include "saver/core/report_error.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <vector>
 

@@ -1,0 +1,34 @@
+// A hidden file list: the files of one directory matching ";"-separated patterns,
+// sorted alphabetically ignoring case, names without directory.
+#pragma once
+
+#include "platform/errors/errors.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace platform::forms {
+
+class FileList {
+public:
+    explicit FileList(QString pattern = QStringLiteral("*.*")) : pattern_(std::move(pattern)) {}
+
+    // Points the list at a directory (trailing blanks dropped); a missing one is 76
+    // and leaves the list as it was.
+    platform::errors::Code setPath(const QString& directory);
+    void setPattern(const QString& pattern);
+
+    QString path() const { return path_; }
+    int ListCount() const { return static_cast<int>(names_.size()); }
+    // Entry i, or the empty text outside the list.
+    QString List(int i) const;
+
+private:
+    void refresh();
+
+    QString pattern_;
+    QString path_;
+    QStringList names_;
+};
+
+}  // namespace platform::forms

@@ -1,0 +1,16 @@
+// The random slide pick: never the previous index twice in a row while there is a
+// choice, at most five draws.
+#pragma once
+
+#include <functional>
+
+namespace morlo::core {
+
+// A uniform number in [0, 1), after a reseed from the time of day.
+using UniformSource = std::function<double()>;
+UniformSource TimeSeededUniform();
+
+int RandomPick(int n, int last);
+int RandomPick(int n, int last, const UniformSource& next);
+
+}  // namespace morlo::core

@@ -1,0 +1,138 @@
+// Start-up: mode selection, one instance, the show's pointer, centring windows.
+#include "platform/forms/message_box.h"
+#include "saver/core/single_instance.h"
+#include "saver/core/startup.h"
+#include "saver/core/window_routines.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace morlo::core;
+using namespace platform::forms;
+
+namespace {
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        qputenv("MORLO_DIR", dir_.path().toUtf8());
+        previous_ = setMessageHandler([this](const MessageRequest& r) {
+            boxes_ << r.text;
+            return Answer::Ok;
+        });
+    }
+    void TearDown() override {
+        setMessageHandler(previous_);
+        qunsetenv("MORLO_DIR");
+    }
+    QTemporaryDir dir_;
+    QStringList boxes_;
+    MessageHandler previous_;
+};
+
+TEST_F(Startup, OnlyAnExactSlashSRunsTheShow) {
+    struct Case {
+        QStringList args;
+        bool show;
+    };
+    const Case cases[] = {
+        {{"/S"}, true}, {{"/s"}, true},  {{"/S "}, false}, {{"/S", "x"}, false},
+        {{}, false},    {{"/c"}, false}, {{"S"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join('|').toStdString());
+        EXPECT_EQ(IsShowMode(c.args), c.show);
+        QString ran;
+        Modes modes{[&](AppState&) { ran = "show"; }, [&](AppState&) { ran = "setup"; }};
+        EXPECT_EQ(Main(c.args, dir_.path(), modes), 0);
+        EXPECT_EQ(ran, c.show ? "show" : "setup");
+    }
+}
+
+TEST_F(Startup, MainLoadsSettingsAndTablesBeforeTheMode) {
+    AppState seen;
+    Modes modes{[](AppState&) {}, [&](AppState& s) { seen = s; }};
+    Main({}, dir_.path(), modes);
+    EXPECT_EQ(seen.AppDir, dir_.path() + "/");
+    EXPECT_EQ(seen.HelpFile, dir_.path() + "/morlo211.hlp");
+    EXPECT_EQ(seen.settings.ShowType, "Seq");
+    ASSERT_EQ(boxes_.size(), 4);  // the settings file, then playlist, transitions, sounds
+    EXPECT_TRUE(boxes_[1].contains("MORLOLST.DAT"));
+    EXPECT_TRUE(boxes_[2].contains("MORLOTRN.DAT"));
+    EXPECT_TRUE(boxes_[3].contains("MORLOSND.DAT"));
+}
+
+TEST_F(Startup, ASecondInstanceRaisesTheFirstAndEnds) {
+    SingleInstance first(dir_.path() + "/");
+    ASSERT_TRUE(first.acquire());
+    QWidget window;
+    window.setWindowTitle(kMainCaption);
+    window.show();
+    platform::errors::Code answer = platform::errors::Code::OutOfMemory;
+    bool done = false;
+    std::thread second([&] {
+        SingleInstance again(dir_.path() + "/");
+        EXPECT_FALSE(again.acquire());
+        answer = again.activateRunning();
+        done = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+    second.join();
+    EXPECT_EQ(answer, platform::errors::Code::None);
+}
+
+TEST_F(Startup, AFailedActivationIsReportedAndNothingLoads) {
+    SingleInstance first(dir_.path() + "/");
+    ASSERT_TRUE(first.acquire());
+    bool ran = false;
+    Modes modes{[&](AppState&) { ran = true; }, [&](AppState&) { ran = true; }};
+    // Nothing answers while this thread waits: the running instance is "starting up".
+    EXPECT_EQ(Main({"/S"}, dir_.path(), modes), 0);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(boxes_, QStringList{"Error ( 5)."});
+}
+
+TEST_F(Startup, RunShowHidesThePointerOnlyWhileTheShowRuns) {
+    AppState state;
+    state.settings.ShowType = "Lst";
+    state.settings.UseFX = "True";
+    state.tables.PlayList.setRecord(2, {"/nowhere", "gone.bmp"});
+    bool blank = false;
+    RunShow(state, [&](AppState& s) {
+        blank = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BlankCursor;
+        EXPECT_TRUE(s.flags.ShowActive);
+        EXPECT_FALSE(s.flags.ShowAborted);
+        EXPECT_EQ(s.ValidCount, 0);
+        EXPECT_GE(s.tables.SlideTransitions.upper(), s.tables.PlayList.upper());
+    });
+    EXPECT_TRUE(blank);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(WindowRoutines, CenterFormPinsLargeWindowsAndLeavesMaximisedOnes) {
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    QWidget small;
+    small.resize(200, 100);
+    CenterForm(&small);
+    EXPECT_EQ(small.pos(), QPoint((screen.width() - 200) / 2, (screen.height() - 100) / 2));
+
+    QWidget wide;
+    wide.resize(20000 / kTwipsPerPixel, 100);
+    CenterForm(&wide);
+    EXPECT_EQ(wide.pos(), QPoint(0, (screen.height() - 100) / 2));
+
+    QWidget maximised;
+    maximised.move(7, 9);
+    maximised.setWindowState(Qt::WindowMaximized);
+    CenterForm(&maximised);
+    EXPECT_EQ(maximised.pos(), QPoint(7, 9));
+}
+
+}  // namespace
