@@ -1,0 +1,170 @@
+// Block copy, nearest-neighbour stretch, black fill and read-back: the pixel work
+// behind every frame of a transition. Arguments are checked and clipped once at the
+// entry; the row loops below run on clipped, valid ranges only.
+#include "platform/draw/surface.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace platform::draw {
+namespace {
+
+struct Span {
+    int64_t first = 0, last = 0;  // offsets into the block, last exclusive
+    bool empty() const { return first >= last; }
+};
+
+// Offsets i in [0, size) with origin+i inside [0, limit).
+Span clipped(int64_t origin, int64_t size, int64_t limit) {
+    return {std::max<int64_t>(0, -origin), std::min<int64_t>(size, limit - origin)};
+}
+
+Span intersect(Span a, Span b) { return {std::max(a.first, b.first), std::min(a.last, b.last)}; }
+
+int64_t copyBlock(Surface& d, int32_t dx, int32_t dy, int32_t w, int32_t h, Surface& s,
+                  int32_t sx, int32_t sy) {
+    const Span cols = intersect(clipped(dx, w, d.width), clipped(sx, w, s.width));
+    const Span rows = intersect(clipped(dy, h, d.height), clipped(sy, h, s.height));
+    if (cols.empty() || rows.empty()) return 0;
+    const size_t bytes = size_t(cols.last - cols.first) * sizeof(uint32_t);
+    auto copyRow = [&](int64_t j) {
+        std::memmove(d.row(dy + j) + dx + cols.first, s.row(sy + j) + sx + cols.first, bytes);
+    };
+    // On one surface, a block moving down must be copied from its bottom row up.
+    if (&d == &s && dy > sy) {
+        for (int64_t j = rows.last - 1; j >= rows.first; --j) copyRow(j);
+    } else {
+        for (int64_t j = rows.first; j < rows.last; ++j) copyRow(j);
+    }
+    return (cols.last - cols.first) * (rows.last - rows.first);
+}
+
+// Source index sampled by destination offset i, relative to the block origins.
+int64_t sample(int64_t i, int64_t srcSize, int64_t dstSize) {
+    return ((2 * i + 1) * srcSize) / (2 * dstSize);
+}
+
+// First offset in [first, last) at which the nondecreasing `pred` turns true.
+template <typename Pred>
+int64_t firstWhere(int64_t first, int64_t last, Pred pred) {
+    while (first < last) {
+        const int64_t mid = first + (last - first) / 2;
+        if (pred(mid)) last = mid;
+        else first = mid + 1;
+    }
+    return first;
+}
+
+// Destination offsets that are visible and sample inside the source; the samples
+// grow with the offset, so those offsets form one run.
+Span sampledSpan(int64_t dOrigin, int64_t dSize, int64_t dLimit, int64_t sOrigin, int64_t sSize,
+                 int64_t sLimit) {
+    const Span visible = clipped(dOrigin, dSize, dLimit);
+    if (visible.empty()) return visible;
+    auto at = [&](int64_t i) { return sOrigin + sample(i, sSize, dSize); };
+    return {firstWhere(visible.first, visible.last, [&](int64_t i) { return at(i) >= 0; }),
+            firstWhere(visible.first, visible.last, [&](int64_t i) { return at(i) >= sLimit; })};
+}
+
+int64_t stretchBlock(Surface& d, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Surface& s,
+                     int32_t sx, int32_t sy, int32_t sw, int32_t sh) {
+    const Span cols = sampledSpan(dx, dw, d.width, sx, sw, s.width);
+    const Span rows = sampledSpan(dy, dh, d.height, sy, sh, s.height);
+    if (cols.empty() || rows.empty()) return 0;
+    const int64_t n = cols.last - cols.first;
+    const bool sameWidth = sw == dw;
+    std::vector<int32_t> columnMap;
+    if (!sameWidth) {
+        columnMap.resize(size_t(n));
+        for (int64_t k = 0; k < n; ++k)
+            columnMap[size_t(k)] = int32_t(sx + sample(cols.first + k, sw, dw));
+    }
+    int64_t previousSource = -1;
+    uint32_t* previousRow = nullptr;
+    for (int64_t j = rows.first; j < rows.last; ++j) {
+        const int64_t sourceRow = sy + sample(j, sh, dh);
+        uint32_t* out = d.row(dy + j) + dx + cols.first;
+        if (sourceRow == previousSource) {
+            std::memcpy(out, previousRow, size_t(n) * sizeof(uint32_t));
+        } else {
+            const uint32_t* in = s.pixels.get() + sourceRow * s.width;
+            if (sameWidth) {
+                std::memcpy(out, in + sx + cols.first, size_t(n) * sizeof(uint32_t));
+            } else {
+                const int32_t* map = columnMap.data();
+                for (int64_t k = 0; k < n; ++k) out[k] = in[map[k]];
+            }
+        }
+        previousSource = sourceRow;
+        previousRow = out;
+    }
+    return n * (rows.last - rows.first);
+}
+
+}  // namespace
+}  // namespace platform::draw
+
+using namespace platform::draw;
+
+extern "C" {
+
+void draw_copy(DrawSurface dst, int32_t dx, int32_t dy, int32_t w, int32_t h, DrawSurface src,
+               int32_t sx, int32_t sy) {
+    int64_t written = 0;
+    if (dst && src && w > 0 && h > 0)
+        written = copyBlock(*surfaceOf(dst), dx, dy, w, h, *surfaceOf(src), sx, sy);
+    notify({DRAW_OP_COPY, dst, dx, dy, w, h, src, sx, sy, w, h, written});
+}
+
+void draw_stretch(DrawSurface dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, DrawSurface src,
+                  int32_t sx, int32_t sy, int32_t sw, int32_t sh) {
+    int64_t written = 0;
+    if (dst && src && dw > 0 && dh > 0 && sw > 0 && sh > 0) {
+        Surface& d = *surfaceOf(dst);
+        if (dst == src) {
+            // Sample from a still copy so that rows written early are not read again.
+            Surface still{d.width, d.height,
+                          std::unique_ptr<uint32_t[]>(new (std::nothrow) uint32_t[size_t(d.width) * d.height + 1])};
+            if (still.pixels) {
+                std::memcpy(still.pixels.get(), d.pixels.get(), size_t(d.width) * d.height * sizeof(uint32_t));
+                written = stretchBlock(d, dx, dy, dw, dh, still, sx, sy, sw, sh);
+            }
+        } else {
+            written = stretchBlock(d, dx, dy, dw, dh, *surfaceOf(src), sx, sy, sw, sh);
+        }
+    }
+    notify({DRAW_OP_STRETCH, dst, dx, dy, dw, dh, src, sx, sy, sw, sh, written});
+}
+
+void draw_fill_black(DrawSurface dst, int32_t x, int32_t y, int32_t w, int32_t h) {
+    int64_t written = 0;
+    if (dst && w > 0 && h > 0) {
+        Surface& d = *surfaceOf(dst);
+        const Span cols = clipped(x, w, d.width), rows = clipped(y, h, d.height);
+        if (!cols.empty() && !rows.empty()) {
+            for (int64_t j = rows.first; j < rows.last; ++j)
+                std::fill(d.row(y + j) + x + cols.first, d.row(y + j) + x + cols.last, 0xFF000000u);
+            written = (cols.last - cols.first) * (rows.last - rows.first);
+        }
+    }
+    notify({DRAW_OP_FILL_BLACK, dst, x, y, w, h, 0, 0, 0, 0, 0, written});
+}
+
+void draw_read(DrawSurface s, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t* out) {
+    if (!out || w <= 0 || h <= 0) return;
+    Surface* p = s ? surfaceOf(s) : nullptr;
+    for (int64_t j = 0; j < h; ++j) {
+        uint32_t* line = out + j * int64_t(w);
+        std::fill_n(line, w, 0u);
+        if (!p) continue;
+        const int64_t row = int64_t(y) + j;
+        if (row < 0 || row >= p->height) continue;
+        const Span cols = clipped(x, w, p->width);
+        if (!cols.empty())
+            std::memcpy(line + cols.first, p->row(row) + x + cols.first,
+                        size_t(cols.last - cols.first) * sizeof(uint32_t));
+    }
+}
+
+}  // extern "C"

@@ -1,0 +1,107 @@
+/* Drawing surfaces: 32-bit pixel rectangles that the show and the transition engine
+ * draw on with block copies and stretches, and that a window may put on screen.
+ *
+ * Rules
+ * -----
+ * Pixels. A surface is width × height pixels, row-major, one uint32_t 0xAARRGGBB per
+ * pixel (the layout of QImage::Format_RGB32), stride = width. New pixels are black,
+ * 0xFF000000. Surfaces of zero size are valid; negative sizes count as zero.
+ *
+ * Handles. Every function accepts the handle 0 and then does nothing (reads give 0).
+ * A surface that cannot be allocated (more than DRAW_MAX_PIXELS pixels, or out of
+ * memory) is not made: draw_create and draw_create_compatible return 0, and
+ * draw_resize leaves a 0 × 0 surface.
+ *
+ * Rectangles. (x, y, w, h) covers columns x … x+w−1 and rows y … y+h−1. A width or
+ * height of zero or less draws nothing; there is no mirroring.
+ *
+ * Copy (draw_copy). Destination pixel (dx+i, dy+j) receives source pixel (sx+i, sy+j)
+ * for 0 ≤ i < w, 0 ≤ j < h, and only where both pixels lie inside their surfaces:
+ * the block is clipped on both surfaces, and destination pixels whose source lies
+ * outside the source surface keep what they held. Source and destination may be the
+ * same surface and may overlap; the result is as if the source block were read
+ * completely before anything was written.
+ *
+ * Stretch (draw_stretch). Nearest neighbour, sampling at pixel centres: destination
+ * column dx+i (0 ≤ i < dw) takes source column sx + floor((2i+1) × sw / (2 dw)), and
+ * destination row dy+j takes source row sy + floor((2j+1) × sh / (2 dh)). A zero or
+ * negative size on either side draws nothing. Destination pixels outside the
+ * destination surface are not drawn, and those whose sample lies outside the source
+ * surface keep what they held (clipped on both surfaces, as a copy). Source and
+ * destination may be the same surface.
+ *
+ * Fill (draw_fill_black) writes 0xFF000000 into the part of the rectangle inside the
+ * surface. Read (draw_read) writes w × h values row-major to `out`: the pixel where it
+ * lies inside the surface, 0 elsewhere; nothing when w or h is zero or less.
+ *
+ * Flush. draw_flush calls the surface's flush callback, which an on-screen surface
+ * uses to show what has been drawn; memory surfaces have none.
+ *
+ * Observer. One process-wide observer (for tests and measurements) sees every
+ * operation after it ran, with its arguments as given and the number of pixels it
+ * wrote. Not thread-safe: set it while no other thread draws.
+ */
+#pragma once
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define DRAW_API __attribute__((visibility("default")))
+
+typedef uintptr_t DrawSurface; /* pointer-sized handle, 0 = none */
+
+#define DRAW_MAX_PIXELS (1LL << 28)
+
+DRAW_API DrawSurface draw_create(int32_t width, int32_t height);
+DRAW_API DrawSurface draw_create_compatible(DrawSurface like, int32_t width, int32_t height);
+DRAW_API void draw_destroy(DrawSurface s);
+DRAW_API int32_t draw_width(DrawSurface s);
+DRAW_API int32_t draw_height(DrawSurface s);
+DRAW_API uint32_t* draw_pixels(DrawSurface s);
+DRAW_API void draw_resize(DrawSurface s, int32_t width, int32_t height);
+
+DRAW_API void draw_copy(DrawSurface dst, int32_t dx, int32_t dy, int32_t w, int32_t h,
+               DrawSurface src, int32_t sx, int32_t sy);
+DRAW_API void draw_stretch(DrawSurface dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
+                  DrawSurface src, int32_t sx, int32_t sy, int32_t sw, int32_t sh);
+DRAW_API void draw_fill_black(DrawSurface dst, int32_t x, int32_t y, int32_t w, int32_t h);
+DRAW_API void draw_read(DrawSurface s, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t* out);
+DRAW_API void draw_realize_palette(DrawSurface s);
+
+typedef void (*DrawFlushCallback)(void* context, DrawSurface s);
+DRAW_API void draw_set_flush_callback(DrawSurface s, DrawFlushCallback cb, void* context);
+DRAW_API void draw_flush(DrawSurface s);
+
+/* Surfaces made and not yet destroyed, in the whole process. */
+DRAW_API int32_t draw_live_surfaces(void);
+
+typedef enum DrawOpKind {
+    DRAW_OP_CREATE,         /* dst = new surface (0 if it could not be made), dw × dh */
+    DRAW_OP_CREATE_COMPATIBLE, /* as CREATE, src = the surface it is compatible with */
+    DRAW_OP_DESTROY,        /* dst */
+    DRAW_OP_RESIZE,         /* dst, dw × dh */
+    DRAW_OP_COPY,           /* dst (dx, dy, dw, dh) ← src (sx, sy) */
+    DRAW_OP_STRETCH,        /* dst (dx, dy, dw, dh) ← src (sx, sy, sw, sh) */
+    DRAW_OP_FILL_BLACK,     /* dst (dx, dy, dw, dh) */
+    DRAW_OP_REALIZE_PALETTE, /* dst */
+    DRAW_OP_FLUSH           /* dst */
+} DrawOpKind;
+
+typedef struct DrawOp {
+    DrawOpKind kind;
+    DrawSurface dst;
+    int32_t dx, dy, dw, dh;
+    DrawSurface src;
+    int32_t sx, sy, sw, sh;
+    int64_t pixels; /* destination pixels written */
+} DrawOp;
+
+typedef void (*DrawObserver)(void* context, const DrawOp* op);
+DRAW_API void draw_set_observer(DrawObserver observer, void* context);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,105 @@
+// Making, sizing and destroying surfaces; flush callbacks; the live count and the
+// observer that tests and benchmarks read.
+#include "platform/draw/surface.h"
+
+#include <algorithm>
+#include <atomic>
+#include <new>
+
+namespace platform::draw {
+namespace {
+
+std::atomic<int32_t> liveSurfaces{0};
+DrawObserver observer = nullptr;
+void* observerContext = nullptr;
+
+// Fresh black pixels, or null when the size is beyond the limit or memory is short.
+std::unique_ptr<uint32_t[]> allocateBlack(int32_t width, int32_t height) {
+    const int64_t count = int64_t(width) * height;
+    if (count > DRAW_MAX_PIXELS) return nullptr;
+    std::unique_ptr<uint32_t[]> p(new (std::nothrow) uint32_t[std::max<int64_t>(count, 1)]);
+    if (p) std::fill_n(p.get(), count, 0xFF000000u);
+    return p;
+}
+
+DrawSurface make(int32_t width, int32_t height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    auto pixels = allocateBlack(width, height);
+    if (!pixels) return 0;
+    auto* s = new (std::nothrow) Surface{width, height, std::move(pixels)};
+    if (!s) return 0;
+    ++liveSurfaces;
+    return handleOf(s);
+}
+
+}  // namespace
+
+void notify(const DrawOp& op) {
+    if (observer) observer(observerContext, &op);
+}
+
+}  // namespace platform::draw
+
+using namespace platform::draw;
+
+extern "C" {
+
+DrawSurface draw_create(int32_t width, int32_t height) {
+    DrawSurface s = make(width, height);
+    notify({DRAW_OP_CREATE, s, 0, 0, width, height, 0, 0, 0, 0, 0, 0});
+    return s;
+}
+
+DrawSurface draw_create_compatible(DrawSurface like, int32_t width, int32_t height) {
+    DrawSurface s = make(width, height);
+    notify({DRAW_OP_CREATE_COMPATIBLE, s, 0, 0, width, height, like, 0, 0, 0, 0, 0});
+    return s;
+}
+
+void draw_destroy(DrawSurface s) {
+    if (!s) return;
+    delete surfaceOf(s);
+    --liveSurfaces;
+    notify({DRAW_OP_DESTROY, s, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+}
+
+int32_t draw_width(DrawSurface s) { return s ? surfaceOf(s)->width : 0; }
+int32_t draw_height(DrawSurface s) { return s ? surfaceOf(s)->height : 0; }
+uint32_t* draw_pixels(DrawSurface s) { return s ? surfaceOf(s)->pixels.get() : nullptr; }
+
+void draw_resize(DrawSurface s, int32_t width, int32_t height) {
+    if (!s) return;
+    Surface* p = surfaceOf(s);
+    p->pixels.reset();
+    const int32_t w = std::max(width, 0), h = std::max(height, 0);
+    p->pixels = allocateBlack(w, h);
+    p->width = p->pixels ? w : 0;
+    p->height = p->pixels ? h : 0;
+    if (!p->pixels) p->pixels = allocateBlack(0, 0);
+    notify({DRAW_OP_RESIZE, s, 0, 0, width, height, 0, 0, 0, 0, 0, int64_t(p->width) * p->height});
+}
+
+void draw_realize_palette(DrawSurface s) {
+    notify({DRAW_OP_REALIZE_PALETTE, s, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+}
+
+void draw_set_flush_callback(DrawSurface s, DrawFlushCallback cb, void* context) {
+    if (!s) return;
+    surfaceOf(s)->flush = cb;
+    surfaceOf(s)->flushContext = context;
+}
+
+void draw_flush(DrawSurface s) {
+    if (s && surfaceOf(s)->flush) surfaceOf(s)->flush(surfaceOf(s)->flushContext, s);
+    notify({DRAW_OP_FLUSH, s, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+}
+
+int32_t draw_live_surfaces(void) { return liveSurfaces.load(); }
+
+void draw_set_observer(DrawObserver cb, void* context) {
+    observer = cb;
+    observerContext = context;
+}
+
+}  // extern "C"

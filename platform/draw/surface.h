@@ -1,0 +1,28 @@
+// The memory behind a DrawSurface handle and the process-wide bookkeeping (live count,
+// observer) that every drawing operation reports to.
+#pragma once
+
+#include "platform/draw/draw.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace platform::draw {
+
+struct Surface {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::unique_ptr<uint32_t[]> pixels;
+    DrawFlushCallback flush = nullptr;
+    void* flushContext = nullptr;
+
+    uint32_t* row(int64_t y) { return pixels.get() + y * width; }
+};
+
+inline Surface* surfaceOf(DrawSurface s) { return reinterpret_cast<Surface*>(s); }
+inline DrawSurface handleOf(Surface* s) { return reinterpret_cast<DrawSurface>(s); }
+
+// Passes one finished operation to the observer, if one is set.
+void notify(const DrawOp& op);
+
+}  // namespace platform::draw
