@@ -8,7 +8,9 @@
 #include <QMetaObject>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <mutex>
 #include <optional>
 
@@ -18,6 +20,7 @@ using platform::errors::Code;
 
 namespace {
 
+constexpr int kReleaseFadeMs = 500;  // lets the last notes die away
 constexpr std::array<const char*, 4> kModes = {"not ready", "open", "playing", "stopped"};
 
 std::mutex recorderMutex;
@@ -42,7 +45,11 @@ struct MciWnd::Track {
     }
 };
 
-MciWnd::MciWnd(QObject* parent) : QObject(parent) { detail::addListener(this); }
+MciWnd::MciWnd(QObject* parent) : QObject(parent) {
+    detail::addListener(this);
+    endTimer_.setSingleShot(true);
+    connect(&endTimer_, &QTimer::timeout, this, [this] { detail::fadeOutMusic(this, kReleaseFadeMs); });
+}
 
 MciWnd::~MciWnd() {
     detail::removeListener(this);
@@ -101,6 +108,8 @@ void MciWnd::setCommand(const QString& command) {
     } else if (verb == QLatin1String("stop")) {
         if (state_ != State::Playing) return;
         detail::pauseMusic(this);
+        remainingMs_ = std::max<qint64>(0, endTimer_.remainingTime());
+        endTimer_.stop();
         paused_ = true;
         setState(State::Stopped);
     } else if (verb == QLatin1String("close")) {
@@ -119,7 +128,10 @@ void MciWnd::play() {
     if (state_ == State::Playing) return;
     if (paused_ && detail::holdsChannel(this)) {
         detail::resumeMusic(this);
-    } else if (!detail::playMusic(this, track_->music)) {
+        endTimer_.start(std::chrono::milliseconds(remainingMs_));
+    } else if (detail::playMusic(this, track_->music)) {
+        endTimer_.start(std::chrono::milliseconds(qint64(track_->data.seconds * 1000)));
+    } else {
         error_ = Code::DeviceUnavailable;
         return;
     }
@@ -128,6 +140,7 @@ void MciWnd::play() {
 }
 
 void MciWnd::close() {
+    endTimer_.stop();
     detail::haltMusic(this);
     track_.reset();
     paused_ = false;
@@ -136,16 +149,19 @@ void MciWnd::close() {
 }
 
 void MciWnd::musicEnded() {
+    endTimer_.stop();
     paused_ = false;
     setState(State::Stopped);
 }
 
 void MciWnd::musicTaken() {
+    endTimer_.stop();
     paused_ = false;
     if (state_ == State::Playing) setState(State::Stopped);
 }
 
 void MciWnd::audioClosing() {
+    endTimer_.stop();
     track_.reset();
     paused_ = false;
     if (state_ != State::NotReady) error_ = Code::DeviceUnavailable;

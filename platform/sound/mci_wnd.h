@@ -5,6 +5,8 @@
 //   "not ready" --file name--> "open" --Play--> "playing" --end or Stop--> "stopped"
 //   "stopped" --Play--> "playing" (after Stop from where it stopped, after the end from
 //   the start); a new file name closes and opens again; Close --> "not ready".
+// The synthesiser itself reports the end seconds after the last note has faded; the
+// piece is faded out instead at the file's own length, and that is its end.
 #pragma once
 
 #include "platform/errors/errors.h"
@@ -12,6 +14,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -62,6 +65,8 @@ private:
     bool paused_ = false;  // stopped by "Stop": "Play" goes on from there
     platform::errors::Code error_ = platform::errors::Code::None;
     std::unique_ptr<Track> track_;
+    QTimer endTimer_;         // fires at the end of the piece's notes
+    qint64 remainingMs_ = 0;  // of the piece, while it is stopped by "Stop"
 };
 
 // Test seam: while set, no MciWnd touches the audio device. Every file name and command

@@ -88,6 +88,10 @@ void haltMusic(const MusicListener* listener) {
     if (holdsChannel(listener)) halt(channel());
 }
 
+void fadeOutMusic(const MusicListener* listener, int milliseconds) {
+    if (holdsChannel(listener)) Mix_FadeOutMusic(milliseconds);
+}
+
 void attachMusicChannel() { Mix_HookMusicFinished(musicFinished); }
 
 void releaseMusic() {

@@ -26,6 +26,8 @@ bool holdsChannel(const MusicListener* listener);
 void pauseMusic(const MusicListener* listener);   // only when it holds the channel
 void resumeMusic(const MusicListener* listener);  // only when it holds the channel
 void haltMusic(const MusicListener* listener);    // the channel becomes free
+// Fades the piece out; at the end of the fade it ends as if it had played through.
+void fadeOutMusic(const MusicListener* listener, int milliseconds);
 
 void attachMusicChannel();  // the device has opened
 void releaseMusic();        // the device is about to close
