@@ -73,7 +73,6 @@ Code ProfileFile::load() {
         return read.code;
     }
     QString text = read.text;
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     // A NUL would end the parse early; as a line end it keeps what follows.
     text.replace(QChar(0), QLatin1Char('\n'));
     text.append(QLatin1Char('\n') + kTailHeader + QLatin1Char('\n'));

@@ -10,7 +10,9 @@ QStringList TextRead::lines() const { return splitLines(text); }
 TextRead readTextFile(const QString& path, qint64 maxBytes) {
     BytesRead read = readFileBytes(path, maxBytes);
     if (read.code != platform::errors::Code::None) return {read.code, {}};
-    return {platform::errors::Code::None, decodeText(read.bytes)};
+    QString text = decodeText(read.bytes);
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);  // a byte order mark is no content
+    return {platform::errors::Code::None, text};
 }
 
 platform::errors::Code writeTextLines(const QString& path, const QStringList& lines) {

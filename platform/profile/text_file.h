@@ -16,6 +16,7 @@ struct TextRead {
     QStringList lines() const;
 };
 
+// The decoded text, without a leading byte order mark.
 TextRead readTextFile(const QString& path, qint64 maxBytes);
 
 // Each line is followed by CRLF; line breaks inside a line become blanks.

@@ -21,19 +21,12 @@ struct TableFile {
     const QString* missingMessage;  // null: failures pass silently
 };
 
-// In the order SaveDataFiles writes them.
-const std::array<TableFile, 4> kTableFiles{{
-    {&kOverlayFile, &SlideTables::SlideOverlays, nullptr},
-    {&kPlaylistFile, &SlideTables::PlayList, &kPlaylistMissingMessage},
-    {&kSoundsFile, &SlideTables::SlideSounds, &kSoundsMissingMessage},
-    {&kTransitionsFile, &SlideTables::SlideTransitions, &kTransitionsMissingMessage},
-}};
+const TableFile kOverlays{&kOverlayFile, &SlideTables::SlideOverlays, nullptr};
+const TableFile kPlaylist{&kPlaylistFile, &SlideTables::PlayList, &kPlaylistMissingMessage};
+const TableFile kSounds{&kSoundsFile, &SlideTables::SlideSounds, &kSoundsMissingMessage};
+const TableFile kTransitions{&kTransitionsFile, &SlideTables::SlideTransitions, &kTransitionsMissingMessage};
 
-const TableFile& fileOf(SlideTable SlideTables::*table) {
-    for (const TableFile& f : kTableFiles)
-        if (f.table == table) return f;
-    return kTableFiles.front();
-}
+const std::array<const TableFile*, 4> kSaveOrder{&kOverlays, &kPlaylist, &kSounds, &kTransitions};
 
 void reportLoadFailure(const TableFile& file, Code code) {
     if (!file.missingMessage) return;
@@ -45,9 +38,8 @@ void reportLoadFailure(const TableFile& file, Code code) {
 }
 
 // Fills the table field by field, record by record, as the lines come.
-void loadTable(AppState& state, SlideTable SlideTables::*member) {
-    const TableFile& file = fileOf(member);
-    SlideTable& table = state.tables.*member;
+void loadTable(AppState& state, const TableFile& file) {
+    SlideTable& table = state.tables.*file.table;
     table.reset();
     const platform::profile::TextRead read =
         platform::profile::readTextFile(state.AppDir + *file.name, kMaxDataFileBytes);
@@ -89,24 +81,26 @@ bool imageExists(const QStringList& record) {
 
 }  // namespace
 
-void LoadPlaylist(AppState& state) { loadTable(state, &SlideTables::PlayList); }
-void LoadOverlayText(AppState& state) { loadTable(state, &SlideTables::SlideOverlays); }
-void LoadTransitions(AppState& state) { loadTable(state, &SlideTables::SlideTransitions); }
-void LoadSounds(AppState& state) { loadTable(state, &SlideTables::SlideSounds); }
+void LoadPlaylist(AppState& state) { loadTable(state, kPlaylist); }
+void LoadOverlayText(AppState& state) { loadTable(state, kOverlays); }
+void LoadTransitions(AppState& state) { loadTable(state, kTransitions); }
+void LoadSounds(AppState& state) { loadTable(state, kSounds); }
 
 Code SaveDataFiles(const AppState& state) {
     QDir().mkpath(state.AppDir);
     Code first = Code::None;
-    for (const TableFile& file : kTableFiles) {
-        const Code c = platform::profile::writeTextLines(state.AppDir + *file.name, linesOf(state.tables.*file.table));
+    for (const TableFile* file : kSaveOrder) {
+        const Code c =
+            platform::profile::writeTextLines(state.AppDir + *file->name, linesOf(state.tables.*file->table));
         if (first == Code::None) first = c;
     }
     return first;
 }
 
 void ValidatePlaylist(AppState& state) {
+    // A ListPos beyond the table would add empty records, and the walk drops every
+    // empty record, so the table is walked as it is.
     SlideTable& list = state.tables.PlayList;
-    list.ensure(state.ListPos);
     SlideTable kept(list.fields());
     int count = 0;
     for (int i = 0; i <= list.upper(); ++i)

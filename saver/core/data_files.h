@@ -43,8 +43,8 @@ void LoadSounds(AppState& state);
 platform::errors::Code SaveDataFiles(const AppState& state);
 
 // Moves the playlist entries whose image file exists to the front, in order, leaving
-// one empty record after them; ValidCount = their number. A ListPos beyond the table
-// first extends it.
+// one empty record after them; ValidCount = their number. Trailing blanks of a
+// directory field are ignored; file names compare as the file system does.
 void ValidatePlaylist(AppState& state);
 
 // Extends SlideTransitions with empty records to the length of PlayList; never shortens.

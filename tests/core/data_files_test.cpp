@@ -144,7 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
         PartialCase{"EmptyFileIsOneEmptyRecord", "MORLOLST.DAT", LoadPlaylist, &SlideTables::PlayList, "",
                     {{"", ""}}, false},
         PartialCase{"LastLineWithoutEnd", "MORLOLST.DAT", LoadPlaylist, &SlideTables::PlayList, "/a/\r\nx.bmp",
-                    {{"/a/", "x.bmp"}}, false}),
+                    {{"/a/", "x.bmp"}}, false},
+        PartialCase{"ByteOrderMarkIsNoContent", "MORLOLST.DAT", LoadPlaylist, &SlideTables::PlayList,
+                    "\xEF\xBB\xBF/a/\r\nx.bmp\r\n", {{"/a/", "x.bmp"}}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DataFiles, OtherOpenFailuresGoToTheErrorReport) {
@@ -242,13 +244,17 @@ TEST_F(Validate, DropsAMissingImageAndMovesTheRestUp) {
 }
 
 TEST_F(Validate, AListPosBeyondTheTableExtendsItAndTheEmptyRecordsGo) {
-    state.tables.PlayList.setRecord(0, {pics, "one.bmp"});
-    state.tables.PlayList.setRecord(1, {pics, "four.bmp"});
-    state.ListPos = 4;
-    ValidatePlaylist(state);
-    EXPECT_EQ(state.ValidCount, 2);
-    EXPECT_EQ(recordsOf(state.tables.PlayList),
-              (std::vector<QStringList>{{pics, "one.bmp"}, {pics, "four.bmp"}, {"", ""}}));
+    for (const int listPos : {4, 1 << 30}) {
+        SCOPED_TRACE(listPos);
+        state.tables.PlayList.reset();
+        state.tables.PlayList.setRecord(0, {pics, "one.bmp"});
+        state.tables.PlayList.setRecord(1, {pics, "four.bmp"});
+        state.ListPos = listPos;
+        ValidatePlaylist(state);
+        EXPECT_EQ(state.ValidCount, 2);
+        EXPECT_EQ(recordsOf(state.tables.PlayList),
+                  (std::vector<QStringList>{{pics, "one.bmp"}, {pics, "four.bmp"}, {"", ""}}));
+    }
 }
 
 TEST_F(Validate, KeepsOnlyRecordsNamingAnExistingFile) {
