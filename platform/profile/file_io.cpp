@@ -1,3 +1,4 @@
+// Whole-file reads and atomic replacement on POSIX, with errno turned into run-time codes.
 #include "file_io.h"
 
 #include <QFile>

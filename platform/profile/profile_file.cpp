@@ -1,3 +1,4 @@
+// The profile functions on SimpleIni: lookups, in-place writes and the file written back.
 #include "profile_file.h"
 
 #include "platform/profile/text_codec.h"

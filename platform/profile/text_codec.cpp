@@ -1,3 +1,4 @@
+// Byte-level decoding and encoding of the program's text files.
 #include "text_codec.h"
 
 #include <array>

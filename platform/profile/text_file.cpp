@@ -1,3 +1,4 @@
+// Text files as decoded text and as lines written with CRLF.
 #include "text_file.h"
 
 #include "platform/profile/file_io.h"

@@ -1,3 +1,4 @@
+// The four table files read line by line into their tables and written back atomically.
 #include "data_files.h"
 
 #include "platform/forms/message_box.h"

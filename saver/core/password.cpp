@@ -1,3 +1,4 @@
+// Hashing and checking the password with libsodium; decoding the older digit form.
 #include "password.h"
 
 #include "platform/profile/text_codec.h"

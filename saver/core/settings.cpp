@@ -1,3 +1,4 @@
+// The settings table drives reading, defaults and writing of morlo.ini.
 #include "settings.h"
 
 #include "platform/forms/message_box.h"
