@@ -78,6 +78,8 @@ DeviceInfo openAudio() {
     return d.info;
 }
 
+DeviceInfo openedAudio() { return device().info; }
+
 void closeAudio() {
     Device& d = device();
     if (d.state == State::Open) {

@@ -18,6 +18,9 @@ struct DeviceInfo {
 // Opens the device unless it is open or has failed since the last closeAudio().
 DeviceInfo openAudio();
 
+// The device as it stands, without opening it.
+DeviceInfo openedAudio();
+
 // Stops every sound and the music, frees what was loaded for the device and closes it.
 // The next use opens it again, reading SDL's environment afresh.
 void closeAudio();
