@@ -114,7 +114,7 @@ void draw_copy(DrawSurface dst, int32_t dx, int32_t dy, int32_t w, int32_t h, Dr
     int64_t written = 0;
     if (dst && src && w > 0 && h > 0)
         written = copyBlock(*surfaceOf(dst), dx, dy, w, h, *surfaceOf(src), sx, sy);
-    notify({DRAW_OP_COPY, dst, dx, dy, w, h, src, sx, sy, w, h, written});
+    notify({DRAW_OP_COPY, dst, dx, dy, w, h, src, sx, sy, 0, 0, written});
 }
 
 void draw_stretch(DrawSurface dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, DrawSurface src,

@@ -1,0 +1,283 @@
+// The drawing layer against its written rules: every copy and stretch of the tables
+// is compared pixel by pixel with a direct reading of the clipping and sampling
+// rules; plus fill, read-back, sizes, flush and the observer.
+#include "platform/draw/draw.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
+
+namespace {
+
+uint32_t dstPixel(int x, int y) { return 0xFF000000u | uint32_t(y << 8 | x) << 1; }
+uint32_t srcPixel(int x, int y) { return dstPixel(x, y) | 1u; }
+
+DrawSurface patterned(int w, int h, uint32_t (*pattern)(int, int)) {
+    DrawSurface s = draw_create(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) draw_pixels(s)[y * w + x] = pattern(x, y);
+    return s;
+}
+
+std::vector<uint32_t> pixels(DrawSurface s) {
+    return {draw_pixels(s), draw_pixels(s) + draw_width(s) * draw_height(s)};
+}
+
+struct Rect {
+    int x, y, w, h;
+};
+
+bool inside(int x, int y, int w, int h) { return x >= 0 && y >= 0 && x < w && y < h; }
+
+// The rule: destination (dx+i, dy+j) takes source (sx+i, sy+j) where both lie inside.
+std::vector<uint32_t> copyModel(const std::vector<uint32_t>& dst, int dw, int dh,
+                                const std::vector<uint32_t>& src, int sw, int sh, Rect d, int sx, int sy) {
+    std::vector<uint32_t> out = dst;
+    for (int y = 0; y < dh; ++y)
+        for (int x = 0; x < dw; ++x) {
+            const int i = x - d.x, j = y - d.y;
+            if (i < 0 || j < 0 || i >= d.w || j >= d.h || !inside(sx + i, sy + j, sw, sh)) continue;
+            out[y * dw + x] = src[(sy + j) * sw + sx + i];
+        }
+    return out;
+}
+
+// The rule: destination offset i samples source offset floor((2i+1) × s / (2 d)).
+std::vector<uint32_t> stretchModel(const std::vector<uint32_t>& dst, int dw, int dh,
+                                   const std::vector<uint32_t>& src, int sw, int sh, Rect d, Rect s) {
+    std::vector<uint32_t> out = dst;
+    if (d.w <= 0 || d.h <= 0 || s.w <= 0 || s.h <= 0) return out;
+    for (int y = 0; y < dh; ++y)
+        for (int x = 0; x < dw; ++x) {
+            const int i = x - d.x, j = y - d.y;
+            if (i < 0 || j < 0 || i >= d.w || j >= d.h) continue;
+            const int u = s.x + int((2LL * i + 1) * s.w / (2LL * d.w));
+            const int v = s.y + int((2LL * j + 1) * s.h / (2LL * d.h));
+            if (inside(u, v, sw, sh)) out[y * dw + x] = src[v * sw + u];
+        }
+    return out;
+}
+
+struct CopyCase {
+    const char* what;
+    Rect d;
+    int sx, sy;
+    bool sameSurface = false;
+};
+void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.what; }
+
+class Copy : public testing::TestWithParam<CopyCase> {};
+
+TEST_P(Copy, FollowsTheClippingRule) {
+    const CopyCase& c = GetParam();
+    const int dw = 9, dh = 7, sw = c.sameSurface ? dw : 6, sh = c.sameSurface ? dh : 5;
+    DrawSurface d = patterned(dw, dh, dstPixel);
+    DrawSurface s = c.sameSurface ? d : patterned(sw, sh, srcPixel);
+    const auto want = copyModel(pixels(d), dw, dh, pixels(s), sw, sh, c.d, c.sx, c.sy);
+    draw_copy(d, c.d.x, c.d.y, c.d.w, c.d.h, s, c.sx, c.sy);
+    EXPECT_EQ(pixels(d), want);
+    if (!c.sameSurface) draw_destroy(s);
+    draw_destroy(d);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Copy,
+    testing::Values(CopyCase{"inside both", {1, 1, 3, 2}, 2, 2},
+                    CopyCase{"negative destination position", {-2, -1, 5, 4}, 0, 0},
+                    CopyCase{"negative source position", {1, 1, 5, 4}, -3, -2},
+                    CopyCase{"past the destination's right and bottom", {6, 4, 5, 5}, 0, 0},
+                    CopyCase{"past the source's right and bottom", {0, 0, 8, 7}, 3, 2},
+                    CopyCase{"clipped on all four sides", {-1, -1, 12, 10}, -2, -1},
+                    CopyCase{"wholly right of the destination", {9, 0, 3, 3}, 0, 0},
+                    CopyCase{"wholly outside the source", {0, 0, 3, 3}, 6, 0},
+                    CopyCase{"zero width", {1, 1, 0, 3}, 0, 0},
+                    CopyCase{"negative width: no mirroring", {4, 1, -3, 3}, 0, 0},
+                    CopyCase{"negative height", {1, 4, 3, -2}, 0, 0},
+                    CopyCase{"extreme coordinates", {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, INT_MAX, 0},
+                    CopyCase{"same surface, moving right", {2, 0, 6, 7}, 0, 0, true},
+                    CopyCase{"same surface, moving left", {0, 0, 7, 7}, 2, 0, true},
+                    CopyCase{"same surface, moving down", {0, 2, 9, 5}, 0, 0, true},
+                    CopyCase{"same surface, moving up and right", {1, 0, 8, 5}, 0, 2, true},
+                    CopyCase{"same surface, onto itself", {0, 0, 9, 7}, 0, 0, true}));
+
+struct StretchCase {
+    const char* what;
+    Rect d, s;
+    bool sameSurface = false;
+};
+void PrintTo(const StretchCase& c, std::ostream* os) { *os << c.what; }
+
+class Stretch : public testing::TestWithParam<StretchCase> {};
+
+TEST_P(Stretch, FollowsTheSamplingAndClippingRules) {
+    const StretchCase& c = GetParam();
+    const int dw = 11, dh = 8, sw = c.sameSurface ? dw : 6, sh = c.sameSurface ? dh : 5;
+    DrawSurface d = patterned(dw, dh, dstPixel);
+    DrawSurface s = c.sameSurface ? d : patterned(sw, sh, srcPixel);
+    const auto want = stretchModel(pixels(d), dw, dh, pixels(s), sw, sh, c.d, c.s);
+    draw_stretch(d, c.d.x, c.d.y, c.d.w, c.d.h, s, c.s.x, c.s.y, c.s.w, c.s.h);
+    EXPECT_EQ(pixels(d), want);
+    if (!c.sameSurface) draw_destroy(s);
+    draw_destroy(d);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Stretch,
+    testing::Values(StretchCase{"enlarge", {0, 0, 11, 8}, {0, 0, 6, 5}},
+                    StretchCase{"shrink", {1, 1, 4, 2}, {0, 0, 6, 5}},
+                    StretchCase{"same size is a copy", {2, 1, 6, 5}, {0, 0, 6, 5}},
+                    StretchCase{"one row and column", {3, 3, 1, 1}, {0, 0, 6, 5}},
+                    StretchCase{"destination past every edge", {-4, -3, 17, 13}, {0, 0, 6, 5}},
+                    StretchCase{"source rectangle past every edge", {0, 0, 11, 8}, {-2, -1, 9, 8}},
+                    StretchCase{"source wholly outside", {0, 0, 11, 8}, {6, 0, 3, 3}},
+                    StretchCase{"zero destination height", {0, 0, 5, 0}, {0, 0, 6, 5}},
+                    StretchCase{"negative destination width", {5, 0, -5, 4}, {0, 0, 6, 5}},
+                    StretchCase{"negative source width", {0, 0, 5, 4}, {5, 0, -5, 4}},
+                    StretchCase{"huge destination", {-30000, -30000, 60000, 60000}, {0, 0, 6, 5}},
+                    StretchCase{"same surface, enlarging its corner", {0, 0, 11, 8}, {0, 0, 4, 3}, true}));
+
+TEST(StretchSampling, TakesTheSourcePixelUnderEachDestinationCentre) {
+    // One source row 0 … 5 onto widths 2, 3, 4 and 12.
+    const std::pair<int, std::vector<int>> kCases[] = {
+        {2, {1, 4}}, {3, {1, 3, 5}}, {4, {0, 2, 3, 5}}, {12, {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5}}};
+    DrawSurface s = patterned(6, 1, srcPixel);
+    for (const auto& [width, columns] : kCases) {
+        DrawSurface d = draw_create(width, 1);
+        draw_stretch(d, 0, 0, width, 1, s, 0, 0, 6, 1);
+        std::vector<uint32_t> want;
+        for (int x : columns) want.push_back(srcPixel(x, 0));
+        EXPECT_EQ(pixels(d), want) << "width " << width;
+        draw_destroy(d);
+    }
+    draw_destroy(s);
+}
+
+TEST(FillBlack, BlackensTheRectangleInsideTheSurface) {
+    const Rect kCases[] = {{1, 1, 3, 2}, {-2, -2, 4, 4}, {7, 5, 9, 9}, {0, 0, 0, 5}, {2, 2, -1, 3}, {-1, -1, 99, 99}};
+    for (const Rect& r : kCases) {
+        DrawSurface s = patterned(8, 6, srcPixel);
+        draw_fill_black(s, r.x, r.y, r.w, r.h);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const bool in = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+                EXPECT_EQ(draw_pixels(s)[y * 8 + x], in ? 0xFF000000u : srcPixel(x, y))
+                    << "rect (" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << ") at " << x << ", " << y;
+            }
+        draw_destroy(s);
+    }
+}
+
+TEST(Read, GivesThePixelsInsideAndZeroOutside) {
+    const Rect kCases[] = {{0, 0, 8, 6}, {2, 1, 3, 2}, {-2, -1, 5, 4}, {6, 4, 4, 4}, {9, 9, 2, 2}};
+    DrawSurface s = patterned(8, 6, srcPixel);
+    for (const Rect& r : kCases) {
+        std::vector<uint32_t> out(size_t(r.w * r.h), 0xDEADBEEF);
+        draw_read(s, r.x, r.y, r.w, r.h, out.data());
+        for (int j = 0; j < r.h; ++j)
+            for (int i = 0; i < r.w; ++i) {
+                const int x = r.x + i, y = r.y + j;
+                EXPECT_EQ(out[size_t(j * r.w + i)], inside(x, y, 8, 6) ? srcPixel(x, y) : 0u) << x << ", " << y;
+            }
+    }
+    uint32_t untouched = 7;
+    draw_read(s, 0, 0, 0, 1, &untouched);
+    draw_read(s, 0, 0, 1, -1, &untouched);
+    EXPECT_EQ(untouched, 7u);
+    draw_destroy(s);
+}
+
+TEST(Surfaces, SizesBlackPixelsAndLiveCount) {
+    const int32_t live = draw_live_surfaces();
+    DrawSurface a = draw_create(3, 2);
+    DrawSurface b = draw_create_compatible(a, 4, 5);
+    DrawSurface empty = draw_create(-3, 0);
+    EXPECT_EQ(draw_live_surfaces(), live + 3);
+    EXPECT_EQ(pixels(a), std::vector<uint32_t>(6, 0xFF000000u));
+    EXPECT_EQ(pixels(b), std::vector<uint32_t>(20, 0xFF000000u));
+    EXPECT_EQ(draw_width(empty), 0);
+    EXPECT_EQ(draw_height(empty), 0);
+    draw_pixels(a)[0] = 0xFF123456u;
+    draw_resize(a, 2, 4);
+    EXPECT_EQ(draw_width(a), 2);
+    EXPECT_EQ(draw_height(a), 4);
+    EXPECT_EQ(pixels(a), std::vector<uint32_t>(8, 0xFF000000u));
+    draw_destroy(a);
+    draw_destroy(b);
+    draw_destroy(empty);
+    EXPECT_EQ(draw_live_surfaces(), live);
+}
+
+TEST(Surfaces, TooLargeIsNotMadeAndNoHandleIsHarmless) {
+    const int32_t live = draw_live_surfaces();
+    EXPECT_EQ(draw_create(1 << 16, 1 << 15), DrawSurface(0));
+    EXPECT_EQ(draw_create_compatible(0, INT_MAX, INT_MAX), DrawSurface(0));
+    EXPECT_EQ(draw_live_surfaces(), live);
+    DrawSurface s = draw_create(2, 2);
+    draw_resize(s, 1 << 16, 1 << 15);
+    EXPECT_EQ(draw_width(s) * draw_height(s), 0);
+    draw_destroy(s);
+
+    draw_copy(0, 0, 0, 5, 5, 0, 0, 0);
+    draw_stretch(0, 0, 0, 5, 5, 0, 0, 0, 5, 5);
+    draw_fill_black(0, 0, 0, 5, 5);
+    draw_flush(0);
+    draw_destroy(0);
+    EXPECT_EQ(draw_width(0), 0);
+    EXPECT_EQ(draw_pixels(0), nullptr);
+}
+
+TEST(Flush, CallsTheSurfaceCallbackWithItsHandle) {
+    DrawSurface s = draw_create(1, 1);
+    std::vector<DrawSurface> seen;
+    draw_flush(s);
+    draw_set_flush_callback(s, [](void* c, DrawSurface h) { static_cast<std::vector<DrawSurface>*>(c)->push_back(h); }, &seen);
+    draw_flush(s);
+    draw_flush(s);
+    draw_set_flush_callback(s, nullptr, nullptr);
+    draw_flush(s);
+    EXPECT_EQ(seen, std::vector<DrawSurface>(2, s));
+    draw_destroy(s);
+}
+
+TEST(Observer, SeesEachOperationWithTheArgumentsAndPixelsWritten) {
+    std::vector<DrawOp> ops;
+    draw_set_observer([](void* c, const DrawOp* op) { static_cast<std::vector<DrawOp>*>(c)->push_back(*op); }, &ops);
+    DrawSurface d = draw_create(4, 3);
+    DrawSurface s = draw_create_compatible(d, 2, 2);
+    draw_copy(d, 3, 2, 5, 5, s, 0, 0);
+    draw_stretch(d, -1, 0, 8, 3, s, 0, 0, 2, 2);
+    draw_fill_black(d, 0, 0, 2, 9);
+    draw_realize_palette(s);
+    draw_flush(d);
+    draw_destroy(s);
+    draw_set_observer(nullptr, nullptr);
+    draw_destroy(d);
+
+    struct Want {
+        DrawOpKind kind;
+        DrawSurface dst, src;
+        int32_t dx, dy, dw, dh;
+        int64_t pixels;
+    };
+    const Want kWant[] = {
+        {DRAW_OP_CREATE, d, 0, 0, 0, 4, 3, 0},      {DRAW_OP_CREATE_COMPATIBLE, s, d, 0, 0, 2, 2, 0},
+        {DRAW_OP_COPY, d, s, 3, 2, 5, 5, 1},        {DRAW_OP_STRETCH, d, s, -1, 0, 8, 3, 12},
+        {DRAW_OP_FILL_BLACK, d, 0, 0, 0, 2, 9, 6},  {DRAW_OP_REALIZE_PALETTE, s, 0, 0, 0, 0, 0, 0},
+        {DRAW_OP_FLUSH, d, 0, 0, 0, 0, 0, 0},       {DRAW_OP_DESTROY, s, 0, 0, 0, 0, 0, 0},
+    };
+    ASSERT_EQ(ops.size(), std::size(kWant));
+    for (size_t i = 0; i < ops.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "operation " << i);
+        EXPECT_EQ(ops[i].kind, kWant[i].kind);
+        EXPECT_EQ(ops[i].dst, kWant[i].dst);
+        EXPECT_EQ(ops[i].src, kWant[i].src);
+        EXPECT_EQ(ops[i].dx, kWant[i].dx);
+        EXPECT_EQ(ops[i].dy, kWant[i].dy);
+        EXPECT_EQ(ops[i].dw, kWant[i].dw);
+        EXPECT_EQ(ops[i].dh, kWant[i].dh);
+        EXPECT_EQ(ops[i].pixels, kWant[i].pixels);
+    }
+}
+
+}  // namespace
