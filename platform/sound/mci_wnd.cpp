@@ -63,9 +63,7 @@ double MciWnd::lengthSeconds() const { return track_ ? track_->data.seconds : 0;
 void MciWnd::setFileName(const QString& name) {
     if (MciRecorder recorder = currentRecorder()) {
         fileName_ = name;
-        const QString next = recorder(*this, QStringLiteral("FileName"), name);
-        for (size_t i = 0; i < kModes.size(); ++i)
-            if (next == QLatin1String(kModes[i])) setState(State(i));
+        setModeText(recorder(*this, QStringLiteral("FileName"), name));
         return;
     }
     close();
@@ -96,16 +94,14 @@ void MciWnd::setFileName(const QString& name) {
 void MciWnd::setCommand(const QString& command) {
     command_ = command;
     if (MciRecorder recorder = currentRecorder()) {
-        const QString next = recorder(*this, QStringLiteral("Command"), command);
-        for (size_t i = 0; i < kModes.size(); ++i)
-            if (next == QLatin1String(kModes[i])) setState(State(i));
+        setModeText(recorder(*this, QStringLiteral("Command"), command));
         return;
     }
     const QString verb = command.trimmed().toLower();
-    error_ = Code::None;
     if (verb == QLatin1String("play")) {
         play();
     } else if (verb == QLatin1String("stop")) {
+        error_ = Code::None;
         if (state_ != State::Playing) return;
         detail::pauseMusic(this);
         remainingMs_ = std::max<qint64>(0, endTimer_.remainingTime());
@@ -120,11 +116,10 @@ void MciWnd::setCommand(const QString& command) {
     }
 }
 
+// Without an open file the error of the file name stands.
 void MciWnd::play() {
-    if (!track_) {
-        error_ = Code::DeviceUnavailable;
-        return;
-    }
+    if (!track_) return;
+    error_ = Code::None;
     if (state_ == State::Playing) return;
     if (paused_ && detail::holdsChannel(this)) {
         detail::resumeMusic(this);
@@ -173,6 +168,11 @@ void MciWnd::setState(State state) {
     state_ = state;
     const QString text = mode();
     QMetaObject::invokeMethod(this, [this, text] { emit modeChanged(text); }, Qt::QueuedConnection);
+}
+
+void MciWnd::setModeText(const QString& text) {
+    for (size_t i = 0; i < kModes.size(); ++i)
+        if (text == QLatin1String(kModes[i])) setState(State(i));
 }
 
 MciRecorder setMciRecorderForTests(MciRecorder recorder) {

@@ -1,6 +1,7 @@
 // The MCI window control that plays the MIDI file: a file name and commands in,
 // music out of the mixer's music channel, the control's mode back. Mode changes are
-// posted to the object's thread, as the control's notifications were.
+// posted to the object's thread, as the control's notifications were. GUI thread only;
+// the end of a piece reaches it through the application's event loop.
 //
 //   "not ready" --file name--> "open" --Play--> "playing" --end or Stop--> "stopped"
 //   "stopped" --Play--> "playing" (after Stop from where it stopped, after the end from
@@ -40,7 +41,8 @@ public:
     // "not ready", "open", "playing" or "stopped".
     QString mode() const;
 
-    // Why the last file name or command did not take effect; None when it did.
+    // Why the last file name or command did not take effect; None when it did. "Play"
+    // without an open file keeps the file name's error.
     platform::errors::Code lastError() const { return error_; }
     double lengthSeconds() const;  // of the open file, 0 when none
 
@@ -58,6 +60,7 @@ private:
     void play();
     void close();
     void setState(State state);
+    void setModeText(const QString& text);  // a mode's text; any other text changes nothing
 
     QString fileName_;
     QString command_;

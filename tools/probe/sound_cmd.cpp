@@ -60,7 +60,9 @@ int runWave(const Args& args) {
 int runMidi(const Args& args) {
     const Args files = positionals(args, {"--seconds"});
     if (files.size() != 1) return 2;
-    const double limit = std::stod(option(args, "--seconds", "0"));
+    bool valid = false;
+    const double limit = QString::fromStdString(option(args, "--seconds", "0")).toDouble(&valid);
+    if (!valid || limit < 0) return 2;
     int argc = 1;
     char name[] = "morlo-probe";
     char* argv[] = {name, nullptr};

@@ -21,9 +21,22 @@ constexpr int kThreshold = 300;  // above the noise floor of every fixture's dec
 
 std::atomic<int> counter{0};
 
+std::optional<std::string> readEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+void restoreEnv(const char* name, const std::optional<std::string>& value) {
+    if (value)
+        ::setenv(name, value->c_str(), 1);
+    else
+        ::unsetenv(name);
+}
+
 }  // namespace
 
-DiskCapture::DiskCapture() {
+DiskCapture::DiskCapture()
+    : savedDriver_(readEnv("SDL_AUDIODRIVER")), savedFile_(readEnv("SDL_DISKAUDIOFILE")) {
     platform::sound::closeAudio();
     path_ = (std::filesystem::temp_directory_path() /
              ("morlo-sound-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".raw"))
@@ -34,6 +47,8 @@ DiskCapture::DiskCapture() {
 
 DiskCapture::~DiskCapture() {
     platform::sound::closeAudio();
+    restoreEnv("SDL_AUDIODRIVER", savedDriver_);
+    restoreEnv("SDL_DISKAUDIOFILE", savedFile_);
     std::filesystem::remove(path_);
 }
 

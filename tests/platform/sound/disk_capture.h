@@ -3,6 +3,7 @@
 // was and at what pitch.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace sound_test {
@@ -16,6 +17,7 @@ struct Heard {
 };
 
 // Closes the device and opens nothing: the next use of sound opens the disk driver.
+// The driver settings it replaced come back when it goes.
 class DiskCapture {
 public:
     DiskCapture();
@@ -28,6 +30,8 @@ public:
 
 private:
     std::string path_;
+    std::optional<std::string> savedDriver_;
+    std::optional<std::string> savedFile_;
 };
 
 // A file of tests/fixtures/sound.

@@ -93,6 +93,7 @@ TEST(MciWnd, FilesItCannotPlayLeaveItNotReady) {
         EXPECT_EQ(wnd.fileName(), name);
         wnd.setCommand(kPlay);
         EXPECT_EQ(wnd.mode(), "not ready");
+        EXPECT_EQ(wnd.lastError(), code);
         runEventsFor(0.02);
         EXPECT_TRUE(modes.seen.empty());
     }

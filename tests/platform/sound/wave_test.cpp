@@ -143,13 +143,11 @@ TEST(WaveStop, LoopRepeatsUntilStopped) {
 }
 
 TEST(WaveDevice, NoUsableDriverPlaysSilentlyOnTheDummyDriver) {
-    platform::sound::closeAudio();
+    DiskCapture restoresTheDriver;
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     const WaveResult r = playWave(fixture("pcm8-mono-8000.wav").c_str(), SND_SYNC);
     EXPECT_EQ(r.outcome, WaveOutcome::PlayedFile);
     EXPECT_EQ(openedAudio().driver, "dummy");
-    platform::sound::closeAudio();
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 TEST(WaveSeam, BackendSeesEveryCallAndTheDeviceStaysClosed) {
