@@ -12,7 +12,6 @@
 #include <array>
 #include <chrono>
 #include <mutex>
-#include <optional>
 
 namespace platform::sound {
 
@@ -51,10 +50,7 @@ MciWnd::MciWnd(QObject* parent) : QObject(parent) {
     connect(&endTimer_, &QTimer::timeout, this, [this] { detail::fadeOutMusic(this, kReleaseFadeMs); });
 }
 
-MciWnd::~MciWnd() {
-    detail::removeListener(this);
-    track_.reset();
-}
+MciWnd::~MciWnd() { detail::removeListener(this); }
 
 QString MciWnd::mode() const { return QString::fromLatin1(kModes[size_t(state_)]); }
 
@@ -92,7 +88,6 @@ void MciWnd::setFileName(const QString& name) {
 }
 
 void MciWnd::setCommand(const QString& command) {
-    command_ = command;
     if (MciRecorder recorder = currentRecorder()) {
         setModeText(recorder(*this, QStringLiteral("Command"), command));
         return;

@@ -36,7 +36,6 @@ public:
     // "Play", "Stop" and "Close", in any case; anything else sets lastError() to
     // InvalidPropertyValue and changes nothing.
     void setCommand(const QString& command);
-    QString command() const { return command_; }
 
     // "not ready", "open", "playing" or "stopped".
     QString mode() const;
@@ -63,7 +62,6 @@ private:
     void setModeText(const QString& text);  // a mode's text; any other text changes nothing
 
     QString fileName_;
-    QString command_;
     State state_ = State::NotReady;
     bool paused_ = false;  // stopped by "Stop": "Play" goes on from there
     platform::errors::Code error_ = platform::errors::Code::None;
