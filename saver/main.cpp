@@ -1,6 +1,7 @@
 // The morlo executable: wires the windows into the start procedure.
 #include "platform/forms/message_box.h"
 #include "saver/core/startup.h"
+#include "saver/show/frm_show.h"
 
 #include <QApplication>
 
@@ -8,8 +9,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("morlo"));
     morlo::core::Modes modes;
-    modes.showWindow = [](morlo::core::AppState&) {
-        platform::forms::MsgBox(QStringLiteral("The show is not built yet."));
+    modes.showWindow = [](morlo::core::AppState& state) {
+        morlo::show::frmShow show(state);
+        show.exec();
     };
     modes.setupWindow = [](morlo::core::AppState&) {
         platform::forms::MsgBox(QStringLiteral("The setup window is not built yet."));

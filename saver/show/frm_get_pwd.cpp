@@ -1,0 +1,113 @@
+#include "frm_get_pwd.h"
+
+#include "saver/core/settings.h"
+#include "saver/core/window_routines.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace morlo::show {
+
+namespace {
+constexpr int px(int twips) { return twips / morlo::core::kTwipsPerPixel; }
+
+QFrame* panel(QWidget* parent, QRect twips, QFrame::Shadow shadow) {
+    auto* f = new QFrame(parent);
+    f->setFrameStyle(QFrame::Panel | shadow);
+    f->setLineWidth(2);
+    f->setGeometry(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
+    return f;
+}
+
+QFont sansSerif(double points, bool bold = false) {
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+}  // namespace
+
+frmGetPwd::frmGetPwd(morlo::core::AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
+    setWindowTitle(QStringLiteral("Password"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint |
+                   Qt::WindowStaysOnTopHint);
+    setWindowModality(Qt::ApplicationModal);
+    setFixedSize(px(5190), px(3705));
+    setStyleSheet(QStringLiteral("QDialog, QFrame { background: rgb(192,192,192); }"));
+
+    Panel3D3 = panel(this, {0, 0, 5190, 3705}, QFrame::Raised);
+    Panel3D7 = panel(Panel3D3, {120, 120, 4950, 1500}, QFrame::Sunken);
+    lblMsg = new QLabel(Panel3D7);
+    lblMsg->setGeometry(3, 3, Panel3D7->width() - 6, Panel3D7->height() - 6);
+    lblMsg->setWordWrap(true);
+    lblMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblMsg->setFont(sansSerif(9.75, true));
+    lblMsg->setStyleSheet(QStringLiteral("background: white; color: rgb(64,0,0); padding: 2px;"));
+
+    Panel3D2 = panel(Panel3D3, {120, 1740, 4950, 1000}, QFrame::Raised);
+    auto* caption = new QLabel(QStringLiteral("PASSWORD"), Panel3D2);
+    caption->setFont(sansSerif(12, true));
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setGeometry(0, 4, Panel3D2->width(), 24);
+    txtPwd = new QLineEdit(Panel3D2);
+    txtPwd->setEchoMode(QLineEdit::Password);
+    txtPwd->setStyleSheet(QStringLiteral("background: white; lineedit-password-character: 45;"));
+    txtPwd->setGeometry(px(360), 30, Panel3D2->width() - 2 * px(360), 26);
+
+    Panel3D6 = panel(Panel3D3, {720, 2880, 1560, 600}, QFrame::Sunken);
+    cmdOk = new QPushButton(QStringLiteral("Ok"), Panel3D6);
+    cmdOk->setGeometry(3, 3, Panel3D6->width() - 6, Panel3D6->height() - 6);
+    cmdOk->setDefault(true);
+    Panel3D4 = panel(Panel3D3, {2910, 2880, 1560, 600}, QFrame::Sunken);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), Panel3D4);
+    cmdCancel->setGeometry(3, 3, Panel3D4->width() - 6, Panel3D4->height() - 6);
+
+    connect(cmdOk, &QPushButton::clicked, this, &frmGetPwd::cmdOk_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmGetPwd::cmdCancel_Click);
+    Timer1.setSingleShot(true);
+    Timer1.setInterval(15000);
+    connect(&Timer1, &QTimer::timeout, this, &frmGetPwd::Timer1_Timer);
+
+    lblMsg->setText(state_.settings.PwdMessage1);
+    state_.flags.PasswordAccepted = QStringLiteral("False");
+    Timer1.start();
+}
+
+void frmGetPwd::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    morlo::core::CenterForm(this);
+    // The prompt is the one window that takes input while it is open.
+    activateWindow();
+    grabKeyboard();
+    txtPwd->setFocus();
+}
+
+void frmGetPwd::cmdOk_Click() {
+    if (!morlo::core::PasswordMatches(state_, txtPwd->text())) {
+        lblMsg->setText(state_.settings.PwdMessage2);
+        txtPwd->setFocus();
+        return;
+    }
+    state_.flags.PasswordAccepted = QStringLiteral("True");
+    close();
+}
+
+void frmGetPwd::cmdCancel_Click() {
+    state_.flags.ShowActive = true;
+    close();
+}
+
+void frmGetPwd::Timer1_Timer() { close(); }
+
+void frmGetPwd::closeEvent(QCloseEvent* event) {
+    Timer1.stop();
+    releaseKeyboard();
+    event->accept();
+    done(QDialog::Rejected);
+}
+
+}  // namespace morlo::show

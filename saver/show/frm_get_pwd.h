@@ -1,0 +1,45 @@
+// The password prompt a protected show opens before it ends: a correct password
+// within 15 seconds lets the show close; anything else sends the user back to it.
+#pragma once
+
+#include "saver/core/app_state.h"
+
+#include <QDialog>
+#include <QTimer>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QFrame;
+
+namespace morlo::show {
+
+class frmGetPwd : public QDialog {
+public:
+    explicit frmGetPwd(morlo::core::AppState& state, QWidget* parent = nullptr);
+
+    QFrame* Panel3D3;
+    QFrame* Panel3D7;
+    QLabel* lblMsg;
+    QFrame* Panel3D2;
+    QLineEdit* txtPwd;
+    QFrame* Panel3D6;
+    QPushButton* cmdOk;
+    QFrame* Panel3D4;
+    QPushButton* cmdCancel;
+    QTimer Timer1;
+
+    void cmdOk_Click();
+    void cmdCancel_Click();
+    void Timer1_Timer();
+
+protected:
+    void showEvent(QShowEvent*) override;
+    void closeEvent(QCloseEvent*) override;
+    void reject() override { cmdCancel_Click(); }
+
+private:
+    morlo::core::AppState& state_;
+};
+
+}  // namespace morlo::show

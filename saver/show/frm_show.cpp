@@ -1,0 +1,407 @@
+#include "frm_show.h"
+
+#include "platform/draw/vantor_binding.h"
+#include "platform/forms/cursor.h"
+#include "platform/sound/wave_player.h"
+#include "platform/forms/message_box.h"
+#include "saver/core/data_files.h"
+#include "saver/core/effect_numbers.h"
+#include "saver/core/pause.h"
+#include "saver/core/report_error.h"
+#include "saver/core/resume_next.h"
+#include "saver/core/slide_sound.h"
+#include "saver/core/text_numbers.h"
+#include "saver/core/window_routines.h"
+#include "saver/show/frm_get_pwd.h"
+#include "saver/show/overlay_text.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <cmath>
+
+namespace morlo::show {
+
+using platform::errors::Code;
+using morlo::core::isYes;
+
+namespace {
+constexpr int kTimerMaximum = 65535;
+constexpr QRgb kMessageCyan = qRgb(0, 255, 255);
+constexpr double kKeyMarker = -2;
+
+QSize screenSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize(640, 480);
+}
+}  // namespace
+
+frmShow::frmShow(morlo::core::AppState& state, QWidget* parent)
+    : QDialog(parent), visibleArea(0, 0, QStringLiteral("MS Sans Serif"), 13.5), state_(state) {
+    setWindowTitle(QStringLiteral("Morlo Slideshow Screensaver"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setStyleSheet(QStringLiteral("background: black;"));
+    setMouseTracking(true);
+    Picture1 = new SurfaceView(visibleArea, this);
+    Picture1->hide();
+    Picture1->installEventFilter(this);
+    connect(&Timer2, &QTimer::timeout, this, &frmShow::Timer2_Timer);
+    connect(&MCIWnd1, &platform::sound::MciWnd::modeChanged, this, &frmShow::MCIWnd1_ModeChange);
+
+    const auto& s = state_.settings;
+    auto& t = state_.tables;
+    int LoadStage = 0;
+    morlo::core::ResumeNext next([&](Code code) { openingError(LoadStage, code); });
+
+    const QSize screen = screenSize();
+    setGeometry(0, 0, screen.width(), screen.height());
+    setWindowState(Qt::WindowFullScreen);
+    LoadStage = 1;
+    Timer2.stop();
+    Timer2.setInterval(100);
+    state_.flags.ShowActive = true;
+    ShowStarted = false;
+    index.ImageIndex = -1;
+    index.SoundIndex = -1;
+    LoadStage = 2;
+    OS = std::make_unique<frmOS>(width(), height());
+    int n = 0;
+    if (s.ShowType != QLatin1String("Lst")) {
+        next(File1.setPath(s.GFileDir));
+        QCoreApplication::processEvents();
+        n = File1.ListCount();
+    } else {
+        n = t.PlayList.upper();
+    }
+    if (isYes(s.UseOverlay)) {
+        if (n > t.SlideOverlays.upper()) t.SlideOverlays.ensure(n + 1);
+        morlo::core::FillOverlayDefaults(state_);
+    }
+    if (isYes(s.UseFX) && n > t.SlideTransitions.upper()) t.SlideTransitions.ensure(n + 1);
+    LoadStage = 3;
+    if (isYes(s.UseSound) && !s.SoundPath.isEmpty() && s.ShowType != QLatin1String("Lst"))
+        next(File2.setPath(s.SoundPath));
+    LoadStage = 4;
+    FirstSlide = QStringLiteral("True");
+    QCoreApplication::processEvents();
+}
+
+frmShow::~frmShow() = default;
+
+void frmShow::openingError(int stage, Code code) {
+    const auto& s = state_.settings;
+    if (stage == 2) {
+        platform::forms::MsgBox(QStringLiteral("Could not find image path : ") + s.GFileDir + QStringLiteral("."));
+    } else if (stage == 3) {
+        platform::forms::MsgBox(QStringLiteral("Could not find sound path : ") + s.SoundPath +
+                                QStringLiteral(".  Select a new sound path, or disable sound playback."));
+    } else if (code != Code::DivisionByZero) {
+        reportError(code);
+    }
+}
+
+void frmShow::resizeEvent(QResizeEvent*) {
+    Picture1->setGeometry(0, 0, width(), height());
+    visibleArea.resize(width(), height());
+    QCoreApplication::processEvents();
+    if (OS) OS->Picture1.resize(visibleArea.width(), visibleArea.height());
+    QCoreApplication::processEvents();
+}
+
+void frmShow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!ShowStarted) QTimer::singleShot(0, this, &frmShow::Form_Activate);
+}
+
+void frmShow::Form_Activate() {
+    if (ShowStarted) return;
+    const auto& s = state_.settings;
+    ShowStarted = true;
+    morlo::core::ParkCursor(state_);
+    QCoreApplication::processEvents();
+    state_.flags.ShowAborted = false;
+    Timer2.start();
+    QCoreApplication::processEvents();
+    grabInput(true);
+    if (isYes(s.UseSound) && s.SoundRepeat != QLatin1String("True") && FirstSlide != QLatin1String("False") &&
+        s.ShowType != QLatin1String("Lst")) {
+        state_.CurSoundName = s.SoundName;
+        playSlideSound();
+    }
+    if (isYes(s.UseMidi) && FirstSlide != QLatin1String("False")) startMusic();
+}
+
+void frmShow::setSlideTimer() {
+    const double interval = morlo::core::Val(state_.settings.Playspeed);
+    if (interval < 0 || interval > kTimerMaximum) return;
+    if (interval < 1) {
+        Timer2.stop();
+        return;
+    }
+    Timer2.setInterval(static_cast<int>(interval));
+}
+
+void frmShow::Timer2_Timer() {
+    const auto& s = state_.settings;
+    setSlideTimer();
+    if (state_.flags.ShowAborted) return;
+    StepSlide(s.ShowType, index, {File1.ListCount(), File2.ListCount(), state_.ValidCount}, pick);
+    if (s.ShowType == QLatin1String("Lst"))
+        state_.CurSound = index.SoundIndex;
+    else
+        state_.CurSoundName = File2.List(index.SoundIndex);
+    ShowSlide();
+    if (isYes(s.UseSound)) {
+        if (s.ShowType == QLatin1String("Lst") || s.ShowType == QLatin1String("Ran") ||
+            (s.ShowType == QLatin1String("Seq") && isYes(s.SoundRepeat)))
+            playSlideSound();
+    }
+    if (isYes(s.UseMidi) && isYes(s.MidiRepeat) && FirstSlide == QLatin1String("False")) startMusic();
+    FirstSlide = QStringLiteral("False");
+}
+
+QStringList frmShow::overlayRecord() const {
+    QStringList r;
+    for (int j = 0; j < state_.tables.SlideOverlays.fields(); ++j)
+        r << state_.tables.SlideOverlays.field(index.ImageIndex, j);
+    return r;
+}
+
+void frmShow::drawOverlayOn(PrintSurface& surface) {
+    DrawOverlay(surface, overlayRecord(), isYes(state_.settings.OverlayShadows));
+}
+
+void frmShow::showVisibleArea() {
+    Picture1->show();
+    Picture1->repaint();
+}
+
+void frmShow::ShowSlide() {
+    const auto& s = state_.settings;
+    const auto& t = state_.tables;
+    const auto& f = state_.flags;
+    QString name;
+    morlo::core::ResumeNext next([&](Code code) { slideError(code, name); });
+
+    if (f.ShowAborted) return;
+    QString path;
+    if (s.ShowType == QLatin1String("Seq") || s.ShowType == QLatin1String("Ran")) {
+        name = File1.List(index.ImageIndex);
+        path = morlo::core::joinPath(morlo::core::asDirectory(s.GFileDir), name);
+    } else if (s.ShowType == QLatin1String("Lst")) {
+        name = t.PlayList.field(index.ImageIndex, 1);
+        path = morlo::core::joinPath(morlo::core::asDirectory(t.PlayList.field(index.ImageIndex, 0)), name);
+    }
+
+    if (f.ShowAborted) return;
+    OS->Picture1.clear();
+    if (path.isEmpty())
+        draw_resize(OS->Picture2, 0, 0);
+    else
+        next(OS->LoadPicture(path));
+    QCoreApplication::processEvents();
+
+    if (f.ShowAborted) return;
+    const int row = index.ImageIndex;
+    if (isYes(s.UseFX) && t.SlideTransitions.field(row, 3) == QLatin1String("True")) {
+        Picture1->hide();
+        QCoreApplication::processEvents();
+        draw_fill_black(visibleArea.handle(), 0, 0, OS->Picture1.width(), OS->Picture1.height());
+        showVisibleArea();
+    }
+
+    if (f.ShowAborted) return;
+    bool pending = true;
+    if (isYes(s.UseFX) && !t.SlideTransitions.field(row, 0).isEmpty()) {
+        ComposeSlide();
+        pending = false;
+        const DrawSurface dest = visibleArea.handle();
+        const DrawSurface source = OS->Picture1.handle();
+        const int w = OS->Picture1.width();
+        const int h = OS->Picture1.height();
+        const auto grain = static_cast<int16_t>(morlo::core::Val(t.SlideTransitions.field(row, 2)));
+        const auto delay = static_cast<int16_t>(morlo::core::Val(t.SlideTransitions.field(row, 1)));
+        const int16_t effect =
+            morlo::core::ListToEffect(static_cast<int16_t>(morlo::core::Val(t.SlideTransitions.field(row, 0))));
+        if (Picture1->isHidden()) showVisibleArea();
+        QCoreApplication::processEvents();
+        int16_t result = 0;
+        next(platform::draw::ShowBmp(dest, 0, 0, static_cast<int16_t>(w), static_cast<int16_t>(h), source, 0, 0,
+                                     effect, delay, grain, &result));
+        QCoreApplication::processEvents();
+        if (isYes(s.UseOverlay)) drawOverlayOn(visibleArea);
+        Picture1->repaint();
+    }
+
+    if (pending) {
+        Picture1->hide();
+        QCoreApplication::processEvents();
+        ComposeSlide();
+        visibleArea.clear();
+        QCoreApplication::processEvents();
+        Picture1->show();
+        draw_copy(visibleArea.handle(), 0, 0, OS->Picture1.width(), OS->Picture1.height(), OS->Picture1.handle(), 0, 0);
+        if (isYes(s.UseOverlay)) drawOverlayOn(visibleArea);
+        Picture1->repaint();
+    }
+    emit slideShown(index.ImageIndex);
+}
+
+void frmShow::ComposeSlide() {
+    const int cw = OS->Picture1.width();
+    const int ch = OS->Picture1.height();
+    const int pw = draw_width(OS->Picture2);
+    const int ph = draw_height(OS->Picture2);
+    const int x = static_cast<int>(std::lround(cw / 2.0 - pw / 2.0));
+    const int y = static_cast<int>(std::lround(ch / 2.0 - ph / 2.0));
+    draw_copy(OS->Picture1.handle(), x, y, pw, ph, OS->Picture2, 0, 0);
+    if (isYes(state_.settings.UseOverlay)) drawOverlayOn(OS->Picture1);
+    QCoreApplication::processEvents();
+}
+
+void frmShow::slideError(Code code, const QString& name) {
+    switch (code) {
+    case Code::FileNotFound:
+    case Code::PathNotFound: {
+        QString message;
+        if (code == Code::PathNotFound)
+            message = QStringLiteral("The Path to ") + name + QStringLiteral(" could not be found.");
+        else if (name.isEmpty())
+            message = QStringLiteral("No image file selected.");
+        else
+            message = QStringLiteral("The file ") + name + QStringLiteral(" could not be found.");
+        visibleArea.clear();
+        visibleArea.setForeColor(kMessageCyan);
+        showVisibleArea();
+        visibleArea.CurrentX = visibleArea.width() / 2.0 - visibleArea.textWidth(message) / 2;
+        visibleArea.CurrentY = height() / 2.0;
+        visibleArea.print(message);
+        Picture1->repaint();
+        morlo::core::Pause(state_, 2);
+        break;
+    }
+    case Code::SubscriptOutOfRange:
+    case Code::DivisionByZero:
+    case Code::TypeMismatch:
+    case Code::InvalidPropertyValue:
+    case Code::ObjectNotFound: break;
+    default: reportError(code);
+    }
+}
+
+void frmShow::reportError(Code code) {
+    // A box needs the keyboard and pointer the protected show holds.
+    const bool wasGrabbing = grabbing_;
+    grabInput(false);
+    morlo::core::ReportError(code);
+    grabInput(wasGrabbing);
+}
+
+void frmShow::CheckActivity(double x, double y) {
+    auto& f = state_.flags;
+    if (x == f.ParkX || y == f.ParkY) return;
+    f.ParkX = x;
+    f.ParkY = y;
+    if (!f.ShowActive || f.ParkX == kKeyMarker) {
+        f.StopPause = true;
+        f.ShowAborted = true;
+        return;
+    }
+    morlo::core::Pause(state_, 1);
+    f.ShowActive = false;
+}
+
+void frmShow::keyPressEvent(QKeyEvent*) {
+    CheckActivity(kKeyMarker, kKeyMarker);
+    if (state_.flags.ShowAborted) close();
+}
+
+void frmShow::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF p = event->position();
+    if (p.x() < width() - 1 && p.y() < height() - 1) {
+        CheckActivity(p.x(), p.y());
+        if (state_.flags.ShowAborted) close();
+    }
+}
+
+bool frmShow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Picture1 && event->type() == QEvent::MouseMove) {
+        const QPointF p = static_cast<QMouseEvent*>(event)->position();
+        // The parked pointer sits within ten pixels of the right and bottom edges.
+        if (p.x() + Picture1->x() < width() - 10 && p.y() + Picture1->y() < height() - 10) {
+            CheckActivity(p.x(), p.y());
+            if (state_.flags.ShowAborted) close();
+        }
+        return true;
+    }
+    if (watched == Picture1 && event->type() == QEvent::KeyPress) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool frmShow::passwordLetsClose() {
+    auto& f = state_.flags;
+    platform::forms::ShowCursor(true);
+    grabInput(false);
+    {
+        frmGetPwd prompt(state_, this);
+        prompt.exec();
+    }
+    platform::forms::ShowCursor(false);
+    draw_copy(visibleArea.handle(), 0, 0, OS->Picture1.width(), OS->Picture1.height(), OS->Picture1.handle(), 0, 0);
+    Picture1->repaint();
+    if (f.PasswordAccepted == QLatin1String("True")) return true;
+    f.ShowAborted = false;
+    f.ShowActive = true;
+    f.StopPause = false;
+    morlo::core::ParkCursor(state_);
+    grabInput(true);
+    return false;
+}
+
+void frmShow::closeEvent(QCloseEvent* event) {
+    if (state_.settings.PwdEnabled == QLatin1String("-1") && ShowStarted && !passwordLetsClose()) {
+        event->ignore();
+        return;
+    }
+    Timer2.stop();
+    if (isYes(state_.settings.UseSound)) platform::sound::sndPlaySound(nullptr, platform::sound::SND_ASYNC);
+    MCIWnd1.setCommand(QStringLiteral("Close"));
+    grabInput(false);
+    event->accept();
+    done(QDialog::Rejected);
+}
+
+void frmShow::startMusic() {
+    const auto& s = state_.settings;
+    MCIWnd1.setFileName(morlo::core::joinPath(morlo::core::asDirectory(s.MidiPath), s.MidiName));
+    MCIWnd1.setCommand(QStringLiteral("Play"));
+    emit musicStarted();
+}
+
+void frmShow::MCIWnd1_ModeChange(const QString& mode) {
+    const auto& s = state_.settings;
+    if (mode == QLatin1String("stopped") && isYes(s.UseMidi) && s.MidiRepeat == QLatin1String("False"))
+        startMusic();
+}
+
+void frmShow::playSlideSound() { morlo::core::PlaySlideSound(state_); }
+
+void frmShow::grabInput(bool on) {
+    const bool wanted = on && state_.settings.PwdEnabled == QLatin1String("-1") && isVisible();
+    if (wanted == grabbing_) return;
+    grabbing_ = wanted;
+    if (wanted) {
+        grabKeyboard();
+        grabMouse();
+    } else {
+        releaseKeyboard();
+        releaseMouse();
+    }
+}
+
+}  // namespace morlo::show

@@ -1,0 +1,117 @@
+// The password prompt between a protected show and the desktop.
+#include "saver/core/password.h"
+#include "saver/show/frm_get_pwd.h"
+#include "show_test_support.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace morlo::show;
+using namespace morlo::show::testing;
+
+namespace {
+
+class Password : public ShowTest {
+protected:
+    void SetUp() override {
+        ShowTest::SetUp();
+        picture("a.bmp", 50, 50, qRgb(90, 10, 10));
+        state_.settings.PwdEnabled = QStringLiteral("-1");
+        state_.settings.Password = morlo::core::MakePasswordHash(QStringLiteral("Secret"));
+    }
+    // Answers the prompt as soon as it is up, then ends the show's key press.
+    int pressKeyAnswering(const std::function<void(frmGetPwd&)>& answer) {
+        int prompts = 0;
+        QTimer::singleShot(0, [&] {
+            auto* prompt = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (auto* p = dynamic_cast<frmGetPwd*>(prompt)) {
+                ++prompts;
+                answer(*p);
+            }
+        });
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QCoreApplication::sendEvent(show_.get(), &key);
+        return prompts;
+    }
+};
+
+TEST_F(Password, TheRightPasswordEndsTheShow) {
+    open();
+    tick();
+    const int prompts = pressKeyAnswering([](frmGetPwd& p) {
+        EXPECT_EQ(p.lblMsg->text(), QStringLiteral("Enter the password."));
+        EXPECT_EQ(p.windowTitle(), QStringLiteral("Password"));
+        p.txtPwd->setText(QStringLiteral("Secret"));
+        p.cmdOk->click();
+    });
+    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(state_.flags.PasswordAccepted, QStringLiteral("True"));
+    EXPECT_FALSE(show_->isVisible());
+}
+
+TEST_F(Password, RefusalsSendTheUserBackToTheShow) {
+    struct Case {
+        const char* name;
+        std::function<void(frmGetPwd&)> answer;
+    };
+    const Case cases[] = {
+        {"wrong, then Cancel",
+         [](frmGetPwd& p) {
+             p.txtPwd->setText(QStringLiteral("secret"));
+             p.cmdOk->click();
+             EXPECT_EQ(p.lblMsg->text(), QStringLiteral("Wrong."));
+             EXPECT_EQ(p.txtPwd->text(), QStringLiteral("secret"));
+             EXPECT_TRUE(p.isVisible());
+             p.cmdCancel->click();
+         }},
+        {"escape", [](frmGetPwd& p) { QTest::keyClick(&p, Qt::Key_Escape); }},
+        {"time-out", [](frmGetPwd& p) {
+             EXPECT_EQ(p.Timer1.interval(), 15000);
+             EXPECT_TRUE(p.Timer1.isActive());
+             p.Timer1_Timer();
+         }},
+    };
+    open();
+    tick();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pressKeyAnswering(c.answer), 1);
+        EXPECT_EQ(state_.flags.PasswordAccepted, QStringLiteral("False"));
+        EXPECT_TRUE(show_->isVisible());
+        EXPECT_FALSE(state_.flags.ShowAborted);
+        EXPECT_FALSE(state_.flags.StopPause);
+        EXPECT_TRUE(state_.flags.ShowActive);
+        EXPECT_EQ(visible(), composed()) << "the slide is painted again";
+    }
+}
+
+TEST_F(Password, NoPromptWhenProtectionIsOffOrTheShowNeverStarted) {
+    state_.settings.PwdEnabled = QStringLiteral("True");
+    open();
+    EXPECT_EQ(pressKeyAnswering([](frmGetPwd&) {}), 0);
+    EXPECT_FALSE(show_->isVisible());
+
+    state_.settings.PwdEnabled = QStringLiteral("-1");
+    show_ = std::make_unique<frmShow>(state_);
+    EXPECT_FALSE(show_->ShowStarted);
+    show_->close();
+    EXPECT_EQ(state_.flags.PasswordAccepted, QStringLiteral("False"));
+}
+
+TEST_F(Password, AnEmptyPasswordAcceptsOnlyAnEmptyEntry) {
+    state_.settings.Password.clear();
+    open();
+    pressKeyAnswering([](frmGetPwd& p) {
+        p.txtPwd->setText(QStringLiteral("x"));
+        p.cmdOk->click();
+        EXPECT_TRUE(p.isVisible());
+        p.txtPwd->clear();
+        p.cmdOk->click();
+    });
+    EXPECT_FALSE(show_->isVisible());
+}
+
+}  // namespace
