@@ -1,0 +1,28 @@
+// BMP files and DIBs to opaque pictures. Qt's BMP reader decodes the variants it reads
+// well (Windows and OS/2 1.x headers, uncompressed or with colour masks); our own
+// decoder takes the rest: OS/2 2.x headers, 2-bit pixels, RLE (whose skipped pixels
+// must show the background), alpha masks, embedded PNG and JPEG, and every DIB inside
+// a metafile. Our header check runs first in all cases, so size limits and cut-off
+// files are judged the same way whichever decoder follows.
+#pragma once
+
+#include "byte_view.h"
+#include "decoded.h"
+
+#include <QIODevice>
+
+namespace platform::pictures {
+
+enum class BmpRoute {
+    Auto,    // Qt where it reads the variant well, ours elsewhere
+    OwnOnly  // always ours (tests hold it to the same references)
+};
+
+// The device holds a whole BMP file, positioned at its start.
+Decoded decodeBmp(QIODevice& device, QRgb background, BmpRoute route = BmpRoute::Auto);
+
+// A packed DIB (info header, colour table, pixels) as metafile records carry it.
+// Alpha is ignored, as the blits that draw these ignore it.
+Decoded decodeDib(ByteView dib, std::int64_t pixelBudget);
+
+}  // namespace platform::pictures

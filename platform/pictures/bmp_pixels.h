@@ -1,0 +1,17 @@
+// Our own decoding of BMP pixel data, for every depth and coding the format has:
+// rows of 1 to 32 bits per pixel, colour masks with or without alpha, and RLE.
+#pragma once
+
+#include "bmp_layout.h"
+#include "byte_view.h"
+
+#include <QImage>
+
+namespace platform::pictures {
+
+// `canvas` is RGB32 of the layout's size, filled with `background`; pixels the data
+// leave out (RLE skips, a stream that ends early) keep that colour.
+void decodeBmpRows(const BmpLayout& layout, ByteView bytes, QImage& canvas, QRgb background);
+void decodeBmpRle(const BmpLayout& layout, ByteView bytes, QImage& canvas);
+
+}  // namespace platform::pictures

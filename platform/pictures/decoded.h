@@ -1,0 +1,26 @@
+// What each decoder hands back to the loader: an opaque picture, or the kind of
+// failure that stopped it.
+#pragma once
+
+#include "platform/errors/errors.h"
+
+#include <QImage>
+#include <optional>
+
+namespace platform::pictures {
+
+struct Decoded {
+    QImage image;  // Format_RGB32 when there is no failure
+    std::optional<errors::Failure> failure;
+
+    static Decoded fail(errors::Failure f) { return {QImage(), f}; }
+};
+
+// Whether a picture of this size may be allocated at all.
+bool fitsPixelBudget(std::int64_t width, std::int64_t height, std::int64_t budget);
+
+// A picture of that size filled with `background`, or a failure when the size is out
+// of bounds or the memory is not there.
+Decoded blankPicture(int width, int height, QRgb background, std::int64_t budget);
+
+}  // namespace platform::pictures

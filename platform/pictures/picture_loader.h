@@ -1,0 +1,28 @@
+// Loading a ".BMP" or ".WMF" file into a picture at its natural size. The picture is
+// opaque RGB32: transparency is laid over the caller's background, and a metafile is
+// drawn over it. A failure is a run-time error code instead of a picture.
+#pragma once
+
+#include "platform/errors/errors.h"
+
+#include <QByteArrayView>
+#include <QImage>
+#include <QString>
+
+namespace platform::pictures {
+
+struct LoadResult {
+    QImage image;  // Format_RGB32; null when error is not None
+    platform::errors::Code error = platform::errors::Code::None;
+};
+
+// FileNotFound (53) or PathNotFound (76) when the file or a directory on its path is
+// missing, InvalidPicture (481) when the content is no picture we know,
+// InvalidFileFormat (321) for a damaged or cut-off picture, OutOfMemory (7) for one
+// too large to hold; other file-system failures as their errno codes.
+LoadResult LoadPicture(const QString& path, QRgb background = qRgb(0, 0, 0));
+
+// The same for a file's bytes already in memory.
+LoadResult DecodePicture(QByteArrayView bytes, QRgb background = qRgb(0, 0, 0));
+
+}  // namespace platform::pictures

@@ -1,0 +1,33 @@
+// Walking the records of a metafile. Each record is framed by libuemf's bounds check
+// (its declared size must lie inside the file); a record that does not fit, the EOF
+// record or the end of the bytes ends the walk.
+#pragma once
+
+#include "byte_view.h"
+
+#include <cstddef>
+#include <optional>
+
+namespace platform::pictures {
+
+struct WmfRecord {
+    unsigned type = 0;  // the function number's low byte: libuemf's U_WMR_* value
+    ByteView bytes;     // the whole record, its 6-byte head included
+
+    const char* contents() const { return reinterpret_cast<const char*>(bytes.data()); }
+    // Parameter words after the head, signed, as most records hold them (0 past the end).
+    std::int16_t word(std::size_t index) const { return bytes.s16(6 + 2 * index); }
+};
+
+class RecordCursor {
+public:
+    RecordCursor(ByteView file, std::size_t firstRecord) : file_(file), at_(firstRecord) {}
+
+    std::optional<WmfRecord> next();
+
+private:
+    ByteView file_;
+    std::size_t at_;
+};
+
+}  // namespace platform::pictures

@@ -1,0 +1,24 @@
+// Size first (refusing what cannot be held before allocating), then the canvas, then
+// playback; whatever playback manages to draw is the picture.
+#include "wmf_renderer.h"
+
+#include "limits.h"
+#include "wmf_header.h"
+#include "wmf_player.h"
+
+namespace platform::pictures {
+
+Decoded renderMetafile(ByteView file, QRgb background) {
+    const auto frame = readMetafileFrame(file, limits::kMaxPixels);
+    if (const auto* failure = std::get_if<errors::Failure>(&frame)) return Decoded::fail(*failure);
+    const MetafileFrame& f = std::get<MetafileFrame>(frame);
+    Decoded canvas = blankPicture(f.size.width(), f.size.height(), background, limits::kMaxPixels);
+    if (canvas.failure) return canvas;
+    {
+        MetafilePlayer player(canvas.image, f);
+        player.play(file);
+    }
+    return canvas;
+}
+
+}  // namespace platform::pictures
