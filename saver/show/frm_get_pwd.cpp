@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 
 namespace morlo::show {
@@ -37,7 +38,11 @@ frmGetPwd::frmGetPwd(morlo::core::AppState& state, QWidget* parent) : QDialog(pa
                    Qt::WindowStaysOnTopHint);
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(px(5190), px(3705));
-    setStyleSheet(QStringLiteral("QDialog, QFrame { background: rgb(192,192,192); }"));
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, QColor(192, 192, 192));
+    grey.setColor(QPalette::Button, QColor(192, 192, 192));
+    setPalette(grey);
+    setAutoFillBackground(true);
 
     Panel3D3 = panel(this, {0, 0, 5190, 3705}, QFrame::Raised);
     Panel3D7 = panel(Panel3D3, {120, 120, 4950, 1500}, QFrame::Sunken);

@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QScreen>
 #include <cmath>
 
@@ -42,7 +43,10 @@ frmShow::frmShow(morlo::core::AppState& state, QWidget* parent)
     : QDialog(parent), visibleArea(0, 0, QStringLiteral("MS Sans Serif"), 13.5), state_(state) {
     setWindowTitle(QStringLiteral("Morlo Slideshow Screensaver"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setStyleSheet(QStringLiteral("background: black;"));
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
     setMouseTracking(true);
     Picture1 = new SurfaceView(visibleArea, this);
     Picture1->hide();
