@@ -1,5 +1,6 @@
 // The morlo executable: wires the windows into the start procedure.
 #include "platform/forms/message_box.h"
+#include "platform/sound/audio_device.h"
 #include "saver/core/startup.h"
 #include "saver/show/frm_show.h"
 
@@ -16,5 +17,7 @@ int main(int argc, char** argv) {
     modes.setupWindow = [](morlo::core::AppState&) {
         platform::forms::MsgBox(QStringLiteral("The setup window is not built yet."));
     };
-    return morlo::core::Main(app.arguments().mid(1), QApplication::applicationDirPath(), modes);
+    const int code = morlo::core::Main(app.arguments().mid(1), QApplication::applicationDirPath(), modes);
+    platform::sound::closeAudio();
+    return code;
 }

@@ -16,7 +16,23 @@ bool isBlack(const QImage& img) {
     return true;
 }
 
-class Slides : public ShowTest {};
+class Slides : public ShowTest {
+protected:
+    // Whether the message colour shows just below the middle while a tick runs.
+    bool tickShowsCyanMessage() {
+        bool seen = false;
+        QTimer probe;
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            const QImage v = show_->visibleArea.image();
+            for (int x = 0; x < v.width() && !seen; ++x)
+                for (int y = v.height() / 2; y < v.height() / 2 + 20 && !seen; ++y)
+                    seen = v.pixel(x, y) == qRgb(0, 255, 255);
+        });
+        probe.start(100);
+        tick();
+        return seen;
+    }
+};
 
 TEST_F(Slides, FirstTickShowsEntryZeroAndWrapsAfterTheLast) {
     for (const char* type : {"Seq", "Lst"}) {
@@ -164,17 +180,7 @@ TEST_F(Slides, AMissingFileIsNamedInCyanAndTheShowGoesOn) {
     tick();
     const QImage before = composed();
     QFile::remove(gone);
-    bool sawCyan = false;
-    QTimer probe;
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const QImage v = show.visibleArea.image();
-        for (int x = 0; x < v.width() && !sawCyan; ++x)
-            for (int y = v.height() / 2; y < v.height() / 2 + 20 && !sawCyan; ++y)
-                sawCyan = v.pixel(x, y) == qRgb(0, 255, 255);
-    });
-    probe.start(100);
-    tick();
-    EXPECT_TRUE(sawCyan);
+    EXPECT_TRUE(tickShowsCyanMessage());
     EXPECT_TRUE(boxes_.empty());
     EXPECT_EQ(composed(), before);
     EXPECT_EQ(visible(), before);
@@ -182,17 +188,7 @@ TEST_F(Slides, AMissingFileIsNamedInCyanAndTheShowGoesOn) {
 
 TEST_F(Slides, AnEmptyDirectorySaysNoImageAndKeepsRunning) {
     auto& show = open();
-    bool sawCyan = false;
-    QTimer probe;
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const QImage v = show.visibleArea.image();
-        for (int x = 0; x < v.width() && !sawCyan; ++x)
-            for (int y = v.height() / 2; y < v.height() / 2 + 20 && !sawCyan; ++y)
-                sawCyan = v.pixel(x, y) == qRgb(0, 255, 255);
-    });
-    probe.start(100);
-    tick();
-    EXPECT_TRUE(sawCyan);
+    EXPECT_TRUE(tickShowsCyanMessage());
     EXPECT_EQ(show.index.ImageIndex, 0);
     EXPECT_TRUE(show.Timer2.isActive());
     EXPECT_TRUE(show.isVisible());
