@@ -1,5 +1,6 @@
 #include "show_test_support.h"
 
+#include "platform/sound/mci_wnd.h"
 #include "platform/sound/wave_player.h"
 
 #include <QApplication>
@@ -32,6 +33,8 @@ void ShowTest::SetUp() {
         waves_.push_back({name ? QString::fromUtf8(name) : QString(), flags});
         return true;
     });
+    platform::sound::setMciRecorderForTests(
+        [](const platform::sound::MciWnd&, const QString&, const QString&) { return QString(); });
 }
 
 void ShowTest::TearDown() {
@@ -40,6 +43,7 @@ void ShowTest::TearDown() {
         show_.reset();
     }
     platform::sound::setWaveBackendForTests(nullptr);
+    platform::sound::setMciRecorderForTests(nullptr);
     platform::forms::setMessageHandler(previousBoxes_);
 }
 
