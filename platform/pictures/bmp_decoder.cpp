@@ -27,10 +27,10 @@ bool qtReadsWell(const BmpLayout& layout) {
                         layout.headerSize == 124;
     const bool coding = layout.coding == BmpCoding::Rgb ||
                         (layout.coding == BmpCoding::Bitfields && layout.compression == 3);
+    // Qt rounds 5- and 6-bit channels by shifting (31 becomes 248); ours scales them.
     const int bits = layout.bitCount;
-    const bool depth = bits == 1 || bits == 4 || bits == 8 || bits == 24 ||
-                       (layout.headerSize != 12 && (bits == 16 || bits == 32));
-    return header && coding && depth && layout.bitsOffsetDeclared;
+    const bool depth = bits == 1 || bits == 4 || bits == 8 || bits == 24 || (layout.headerSize != 12 && bits == 32);
+    return header && coding && depth && layout.bitsOffsetDeclared && layout.colourTableWhole;
 }
 
 Decoded decodeWithQt(QIODevice& device, const BmpLayout& layout, QRgb background) {

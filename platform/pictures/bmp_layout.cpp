@@ -146,6 +146,8 @@ std::variant<BmpLayout, Failure> readBmpLayout(ByteView head, std::size_t totalS
     const std::size_t tableEnd = tableAt + tableEntries * entrySize;
     layout.bitsOffsetDeclared = declaredBits >= tableAt && declaredBits < totalSize;
     layout.bitsOffset = layout.bitsOffsetDeclared ? declaredBits : tableEnd;
+    const bool countSane = layout.bitCount > 8 || colorsUsed <= (1u << layout.bitCount);
+    layout.colourTableWhole = countSane && layout.bitsOffset >= tableEnd;
     if (layout.bitCount >= 1 && layout.bitCount <= 8) {
         const std::size_t room = layout.bitsOffset > tableAt ? (layout.bitsOffset - tableAt) / entrySize : 0;
         const std::size_t count = std::min(tableEntries, room);

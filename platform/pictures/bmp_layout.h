@@ -28,6 +28,7 @@ struct BmpLayout {
     std::vector<QRgb> palette;             // indexed pictures: the colours the file holds
     std::uint32_t headerSize = 0;          // of the info header, in bytes
     bool bitsOffsetDeclared = false;       // the file header's offset to the pixels was usable
+    bool colourTableWhole = false;         // the header's colour count is sane and all of it is there
     std::size_t bitsOffset = 0;            // from the start of the bytes
     std::size_t rowBytes = 0;              // stride of uncompressed rows, 0 when compressed
 };

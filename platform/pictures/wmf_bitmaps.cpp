@@ -84,7 +84,9 @@ void MetafilePlayer::drawBlit(const QImage& image, bool bottomUp, QPointF dst, Q
     if (to.x() < from.x() || to.y() < from.y()) part = part.mirrored(to.x() < from.x(), to.y() < from.y());
     const QPainter::CompositionMode mode = blitMode(rop);
     prepareFixed(mode);
-    painter_.setRenderHint(QPainter::SmoothPixmapTransform, mode == QPainter::CompositionMode_SourceOver);
+    // Enlarging replicates pixels, as GDI does; only shrinking is smoothed.
+    const bool shrinking = target.width() < source.width() || target.height() < source.height();
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, mode == QPainter::CompositionMode_SourceOver && shrinking);
     painter_.drawImage(target, part);
 }
 

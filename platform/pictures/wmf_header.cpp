@@ -1,4 +1,4 @@
-// Header fields through libuemf's wmfheader_get; the size rule of the header file.
+// The placeable and standard headers' fields, and the size rule of wmf_header.h.
 #include "wmf_header.h"
 
 #include "decoded.h"
@@ -36,23 +36,22 @@ int pixels(double units, double perInch) { return std::max(1, static_cast<int>(s
 }  // namespace
 
 std::variant<MetafileFrame, Failure> readMetafileFrame(ByteView file, std::int64_t pixelBudget) {
-    U_WMRPLACEABLE placeable{};
-    U_WMRHEADER header{};
-    const char* contents = reinterpret_cast<const char*>(file.data());
-    if (!file.has(0, U_SIZE_WMRHEADER + 1)) return Failure::DamagedPicture;
-    const int headerBytes = wmfheader_get(contents, contents + file.size(), &placeable, &header);
-    const bool isPlaceable = placeable.Key == 0x9AC6CDD7u;
+    // Read here rather than with wmfheader_get, whose bounds check counts the placeable
+    // header twice and so refuses small placeable files.
+    const bool isPlaceable = file.u32(0) == 0x9AC6CDD7u;
     const std::size_t headerAt = isPlaceable ? U_SIZE_WMRPLACEABLE : 0;
-    if (headerBytes <= 0 || (header.iType != 1 && header.iType != 2) || header.Size16w < 9)
-        return Failure::DamagedPicture;
+    if (!file.has(headerAt, U_SIZE_WMRHEADER)) return Failure::DamagedPicture;
+    const unsigned type = file.u16(headerAt);
+    const unsigned headerWords = file.u16(headerAt + 2);
+    if ((type != 1 && type != 2) || headerWords < U_SIZE_WMRHEADER / 2) return Failure::DamagedPicture;
 
     MetafileFrame frame;
-    frame.firstRecord = headerAt + 2u * header.Size16w;
-    frame.objectCount = header.nObjects;
+    frame.firstRecord = headerAt + 2u * headerWords;
+    frame.objectCount = file.u16(headerAt + 10);
 
-    const double perInch = isPlaceable && placeable.Inch != 0 ? placeable.Inch : kDefaultUnitsPerInch;
-    const int left = placeable.Dst.left, top = placeable.Dst.top;
-    const int right = placeable.Dst.right, bottom = placeable.Dst.bottom;
+    const unsigned unitsPerInch = file.u16(14);
+    const double perInch = isPlaceable && unitsPerInch != 0 ? unitsPerInch : kDefaultUnitsPerInch;
+    const int left = file.s16(6), top = file.s16(8), right = file.s16(10), bottom = file.s16(12);
     if (isPlaceable && right != left && bottom != top) {
         frame.windowOrg = QPointF(std::min(left, right), std::min(top, bottom));
         frame.windowExt = QPointF(std::abs(right - left), std::abs(bottom - top));

@@ -1,0 +1,153 @@
+// Helpers behind picture_test_support.h.
+#include "picture_test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace platform::pictures::testing {
+
+QString sharedFixtures() {
+    const QString dir = qEnvironmentVariable("MORLO_SHARED_FIXTURES");
+    return !dir.isEmpty() && QDir(dir).exists() ? dir : QString();
+}
+
+QString ownFixtures() { return qEnvironmentVariable("MORLO_FIXTURES"); }
+
+Difference compare(const QImage& picture, const QImage& reference, QRgb background) {
+    QImage ref(reference.size(), QImage::Format_RGB32);
+    ref.fill(background);
+    {
+        QPainter p(&ref);
+        p.drawImage(0, 0, reference);
+    }
+    const QImage pic = picture.convertToFormat(QImage::Format_RGB32);
+    Difference d;
+    if (pic.size() != ref.size()) return {255, 255};
+    double total = 0;
+    for (int y = 0; y < pic.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(pic.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(ref.constScanLine(y));
+        for (int x = 0; x < pic.width(); ++x) {
+            const int dr = std::abs(qRed(a[x]) - qRed(b[x]));
+            const int dg = std::abs(qGreen(a[x]) - qGreen(b[x]));
+            const int db = std::abs(qBlue(a[x]) - qBlue(b[x]));
+            d.maxChannel = std::max({d.maxChannel, dr, dg, db});
+            total += dr + dg + db;
+        }
+    }
+    d.meanAbsolute = total / (3.0 * pic.width() * pic.height());
+    return d;
+}
+
+QString writeTempFile(const QString& name, const QByteArray& bytes) {
+    static std::vector<std::unique_ptr<QTemporaryDir>> dirs;
+    dirs.push_back(std::make_unique<QTemporaryDir>());
+    const QString path = dirs.back()->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) ADD_FAILURE() << "cannot write " << path.toStdString();
+    return path;
+}
+
+void put16(QByteArray& out, int value) {
+    out.append(static_cast<char>(value & 0xFF));
+    out.append(static_cast<char>((value >> 8) & 0xFF));
+}
+
+void put32(QByteArray& out, std::uint32_t value) {
+    put16(out, static_cast<int>(value & 0xFFFF));
+    put16(out, static_cast<int>(value >> 16));
+}
+
+QByteArray bmpFile(const QByteArray& infoHeader, const QByteArray& colourTable, const QByteArray& pixels) {
+    const std::uint32_t offset = 14 + infoHeader.size() + colourTable.size();
+    QByteArray out("BM");
+    put32(out, offset + pixels.size());
+    put32(out, 0);
+    put32(out, offset);
+    return out + infoHeader + colourTable + pixels;
+}
+
+QByteArray infoHeader(int width, int height, int bits, std::uint32_t compression, std::uint32_t size,
+                      std::uint32_t coloursUsed) {
+    QByteArray h;
+    put32(h, size);
+    put32(h, static_cast<std::uint32_t>(width));
+    put32(h, static_cast<std::uint32_t>(height));
+    put16(h, 1);
+    put16(h, bits);
+    put32(h, compression);
+    put32(h, 0);
+    put32(h, 2835);
+    put32(h, 2835);
+    put32(h, coloursUsed);
+    put32(h, 0);
+    h.resize(size, '\0');
+    return h;
+}
+
+MetafileBuilder& MetafileBuilder::record(int function, std::initializer_list<int> words, const QByteArray& tail) {
+    QByteArray params;
+    for (int w : words) put16(params, w);
+    params += tail;
+    if (params.size() % 2) params.append('\0');
+    QByteArray r;
+    put32(r, static_cast<std::uint32_t>(3 + params.size() / 2));
+    put16(r, function);
+    return raw(r + params);
+}
+
+MetafileBuilder& MetafileBuilder::raw(const QByteArray& record) {
+    body_ += record;
+    return *this;
+}
+
+QByteArray MetafileBuilder::plain(int objects) const {
+    QByteArray eof;
+    put32(eof, 3);
+    put16(eof, 0);
+    const QByteArray body = body_ + eof;
+    QByteArray h;
+    put16(h, 1);
+    put16(h, 9);
+    put16(h, 0x0300);
+    put32(h, static_cast<std::uint32_t>((18 + body.size()) / 2));
+    put16(h, objects);
+    put32(h, 0);
+    put16(h, 0);
+    return h + body;
+}
+
+QByteArray MetafileBuilder::placeable(int width, int height, int unitsPerInch, int objects) const {
+    QByteArray p;
+    put32(p, 0x9AC6CDD7u);
+    put16(p, 0);
+    put16(p, 0);
+    put16(p, 0);
+    put16(p, width);
+    put16(p, height);
+    put16(p, unitsPerInch);
+    put32(p, 0);
+    int checksum = 0;
+    for (int i = 0; i < p.size(); i += 2) checksum ^= static_cast<unsigned char>(p[i]) | static_cast<unsigned char>(p[i + 1]) << 8;
+    put16(p, checksum);
+    return p + plain(objects);
+}
+
+int colourLow(QRgb rgb) { return qRed(rgb) | qGreen(rgb) << 8; }
+int colourHigh(QRgb rgb) { return qBlue(rgb); }
+
+}  // namespace platform::pictures::testing
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
