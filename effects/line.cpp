@@ -2,6 +2,8 @@
 // across the whole frame, which starts as the old picture and keeps what is drawn.
 #include "effects/families.h"
 
+#include <vector>
+
 namespace effects {
 namespace {
 
@@ -56,19 +58,23 @@ void runFamily(const Call& c, const Line& row, Offscreen& off) {
     if (off.snapshot) draw_copy(off.snapshot, 0, 0, c.W, c.H, c.dest, c.X, c.Y);
     const int frames = frameCount(row.frames, c);
     const i16 lines = div(row.lines == Lines::HeightDivG ? c.H : c.W, c.G);
-    auto draw = [&](const LineCopy& b, const LineValues& v) {
-        const i16 w = evaluate(b.w, v), h = evaluate(b.h, v);
+    // One frame's copies all go into the frame from other surfaces; they run as one batch.
+    std::vector<DrawCopy> batch;
+    auto add = [&](const LineCopy& b, const LineValues& v) {
+        const bool fromPicture = b.from == Layer::Picture;
         const i16 sx = evaluate(b.sx, v), sy = evaluate(b.sy, v);
-        const i16 dx = evaluate(b.dx, v), dy = evaluate(b.dy, v);
-        if (b.from == Layer::Picture) copyFromSource(c, off.frame, dx, dy, w, h, sx, sy);
-        else draw_copy(off.frame, dx, dy, w, h, off.snapshot, sx, sy);
+        batch.push_back({evaluate(b.dx, v), evaluate(b.dy, v), evaluate(b.w, v), evaluate(b.h, v),
+                         fromPicture ? c.src : off.snapshot, fromPicture ? wrap(sx + c.xSrc) : sx,
+                         fromPicture ? wrap(sy + c.ySrc) : sy});
     };
     for (int i = 0; i < frames; ++i) {
+        batch.clear();
         for (int j = 0; j <= lines; ++j) {
             const LineValues v{c.W, c.H, c.G, i16(i), position(row.spacing, c, i, j)};
-            draw(row.first, v);
-            if (row.second) draw(*row.second, v);
+            add(row.first, v);
+            if (row.second) add(*row.second, v);
         }
+        draw_copy_batch(off.frame, batch.data(), int32_t(batch.size()));
         draw_copy(c.dest, c.X, c.Y, c.W, c.H, off.frame, 0, 0);
         endFrame(c);
     }

@@ -22,22 +22,100 @@ Span clipped(int64_t origin, int64_t size, int64_t limit) {
 
 Span intersect(Span a, Span b) { return {std::max(a.first, b.first), std::min(a.last, b.last)}; }
 
-int64_t copyBlock(Surface& d, int32_t dx, int32_t dy, int32_t w, int32_t h, Surface& s,
-                  int32_t sx, int32_t sy) {
+// A copy after clipping: `n` pixels in each of `rows` rows, starting at destination
+// row `firstRow`.
+struct ClippedCopy {
+    uint32_t* dst = nullptr;
+    const uint32_t* src = nullptr;
+    int64_t dstStride = 0, srcStride = 0;
+    int64_t n = 0, rows = 0, firstRow = 0;
+
+    int64_t pixels() const { return n * rows; }
+};
+
+ClippedCopy clipCopy(Surface& d, int32_t dx, int32_t dy, int32_t w, int32_t h, const Surface& s,
+                     int32_t sx, int32_t sy) {
     const Span cols = intersect(clipped(dx, w, d.width), clipped(sx, w, s.width));
     const Span rows = intersect(clipped(dy, h, d.height), clipped(sy, h, s.height));
-    if (cols.empty() || rows.empty()) return 0;
-    const size_t bytes = size_t(cols.last - cols.first) * sizeof(uint32_t);
-    auto copyRow = [&](int64_t j) {
-        std::memmove(d.row(dy + j) + dx + cols.first, s.row(sy + j) + sx + cols.first, bytes);
+    if (cols.empty() || rows.empty()) return {};
+    return {d.row(dy + rows.first) + dx + cols.first,
+            s.pixels.get() + (sy + rows.first) * s.width + sx + cols.first,
+            d.width,
+            s.width,
+            cols.last - cols.first,
+            rows.last - rows.first,
+            dy + rows.first};
+}
+
+// Between different surfaces. Runs shorter than 16 pixels are two fixed-size moves
+// that may overlap in the middle: the blinds, interlaces and column pushes copy
+// millions of runs of a few pixels.
+inline void copyRun(uint32_t* to, const uint32_t* from, int64_t n) {
+    auto pair = [&](auto chunk) {
+        decltype(chunk) head, tail;
+        constexpr int64_t k = sizeof chunk / sizeof(uint32_t);
+        std::memcpy(&head, from, sizeof chunk);
+        std::memcpy(&tail, from + n - k, sizeof chunk);
+        std::memcpy(to, &head, sizeof chunk);
+        std::memcpy(to + n - k, &tail, sizeof chunk);
     };
-    // On one surface, a block moving down must be copied from its bottom row up.
-    if (&d == &s && dy > sy) {
-        for (int64_t j = rows.last - 1; j >= rows.first; --j) copyRow(j);
+    struct Bytes32 { uint64_t v[4]; };
+    struct Bytes16 { uint64_t v[2]; };
+    if (n >= 16) std::memcpy(to, from, size_t(n) * sizeof(uint32_t));
+    else if (n >= 8) pair(Bytes32{});
+    else if (n >= 4) pair(Bytes16{});
+    else if (n >= 2) pair(uint64_t{});
+    else if (n == 1) *to = *from;
+}
+
+int64_t copyBlock(Surface& d, int32_t dx, int32_t dy, int32_t w, int32_t h, Surface& s,
+                  int32_t sx, int32_t sy) {
+    const ClippedCopy c = clipCopy(d, dx, dy, w, h, s, sx, sy);
+    if (c.rows == 0) return 0;
+    // Whole rows of equally wide surfaces are one contiguous run of memory.
+    if (c.n == d.width && c.n == s.width) {
+        std::memmove(c.dst, c.src, size_t(c.pixels()) * sizeof(uint32_t));
+    } else if (&d != &s) {
+        for (int64_t j = 0; j < c.rows; ++j) copyRun(c.dst + j * c.dstStride, c.src + j * c.srcStride, c.n);
     } else {
-        for (int64_t j = rows.first; j < rows.last; ++j) copyRow(j);
+        // On one surface, a block moving down must be copied from its bottom row up.
+        const size_t bytes = size_t(c.n) * sizeof(uint32_t);
+        if (dy > sy) {
+            for (int64_t j = c.rows - 1; j >= 0; --j) std::memmove(c.dst + j * c.dstStride, c.src + j * c.srcStride, bytes);
+        } else {
+            for (int64_t j = 0; j < c.rows; ++j) std::memmove(c.dst + j * c.dstStride, c.src + j * c.srcStride, bytes);
+        }
     }
-    return (cols.last - cols.first) * (rows.last - rows.first);
+    return c.pixels();
+}
+
+// Many copies onto one surface from other surfaces, run band by band of rows so
+// that copies of narrow columns walk memory in row order.
+void copyBatch(Surface& d, const DrawCopy* copies, int32_t count, std::vector<int64_t>& written) {
+    constexpr int64_t kBand = 8;
+    std::vector<ClippedCopy> clips;
+    clips.reserve(size_t(count));
+    int64_t top = d.height, bottom = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const DrawCopy& k = copies[i];
+        ClippedCopy c;
+        if (k.src && k.w > 0 && k.h > 0) c = clipCopy(d, k.dx, k.dy, k.w, k.h, *surfaceOf(k.src), k.sx, k.sy);
+        written[size_t(i)] = c.pixels();
+        if (c.rows == 0) continue;
+        clips.push_back(c);
+        top = std::min(top, c.firstRow);
+        bottom = std::max(bottom, c.firstRow + c.rows);
+    }
+    for (int64_t y0 = top; y0 < bottom; y0 += kBand) {
+        const int64_t y1 = std::min(y0 + kBand, bottom);
+        for (const ClippedCopy& c : clips) {
+            const int64_t from = std::max(y0, c.firstRow), to = std::min(y1, c.firstRow + c.rows);
+            for (int64_t y = from; y < to; ++y) {
+                const int64_t j = y - c.firstRow;
+                copyRun(c.dst + j * c.dstStride, c.src + j * c.srcStride, c.n);
+            }
+        }
+    }
 }
 
 // Source index sampled by destination offset i, relative to the block origins.
@@ -117,6 +195,24 @@ void draw_copy(DrawSurface dst, int32_t dx, int32_t dy, int32_t w, int32_t h, Dr
     notify({DRAW_OP_COPY, dst, dx, dy, w, h, src, sx, sy, 0, 0, written});
 }
 
+void draw_copy_batch(DrawSurface dst, const DrawCopy* copies, int32_t count) {
+    if (!copies || count <= 0) return;
+    const bool independent = dst && std::none_of(copies, copies + count, [dst](const DrawCopy& k) { return k.src == dst; });
+    if (!independent) {
+        for (int32_t i = 0; i < count; ++i) {
+            const DrawCopy& k = copies[i];
+            draw_copy(dst, k.dx, k.dy, k.w, k.h, k.src, k.sx, k.sy);
+        }
+        return;
+    }
+    std::vector<int64_t> written(size_t(count), 0);
+    copyBatch(*surfaceOf(dst), copies, count, written);
+    for (int32_t i = 0; i < count; ++i) {
+        const DrawCopy& k = copies[i];
+        notify({DRAW_OP_COPY, dst, k.dx, k.dy, k.w, k.h, k.src, k.sx, k.sy, 0, 0, written[size_t(i)]});
+    }
+}
+
 void draw_stretch(DrawSurface dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, DrawSurface src,
                   int32_t sx, int32_t sy, int32_t sw, int32_t sh) {
     int64_t written = 0;
@@ -124,8 +220,7 @@ void draw_stretch(DrawSurface dst, int32_t dx, int32_t dy, int32_t dw, int32_t d
         Surface& d = *surfaceOf(dst);
         if (dst == src) {
             // Sample from a still copy so that rows written early are not read again.
-            Surface still{d.width, d.height,
-                          std::unique_ptr<uint32_t[]>(new (std::nothrow) uint32_t[size_t(d.width) * d.height + 1])};
+            Surface still{d.width, d.height, allocateBlack(d.width, d.height)};
             if (still.pixels) {
                 std::memcpy(still.pixels.get(), d.pixels.get(), size_t(d.width) * d.height * sizeof(uint32_t));
                 written = stretchBlock(d, dx, dy, dw, dh, still, sx, sy, sw, sh);

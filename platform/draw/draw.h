@@ -65,6 +65,15 @@ DRAW_API void draw_resize(DrawSurface s, int32_t width, int32_t height);
 
 DRAW_API void draw_copy(DrawSurface dst, int32_t dx, int32_t dy, int32_t w, int32_t h,
                DrawSurface src, int32_t sx, int32_t sy);
+/* Runs the copies onto dst in order, with the result of one draw_copy each. Faster
+ * for many small blocks; the observer sees each copy. */
+typedef struct DrawCopy {
+    int32_t dx, dy, w, h;
+    DrawSurface src;
+    int32_t sx, sy;
+} DrawCopy;
+DRAW_API void draw_copy_batch(DrawSurface dst, const DrawCopy* copies, int32_t count);
+
 DRAW_API void draw_stretch(DrawSurface dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
                   DrawSurface src, int32_t sx, int32_t sy, int32_t sw, int32_t sh);
 DRAW_API void draw_fill_black(DrawSurface dst, int32_t x, int32_t y, int32_t w, int32_t h);

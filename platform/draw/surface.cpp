@@ -13,15 +13,6 @@ std::atomic<int32_t> liveSurfaces{0};
 DrawObserver observer = nullptr;
 void* observerContext = nullptr;
 
-// Fresh black pixels, or null when the size is beyond the limit or memory is short.
-std::unique_ptr<uint32_t[]> allocateBlack(int32_t width, int32_t height) {
-    const int64_t count = int64_t(width) * height;
-    if (count > DRAW_MAX_PIXELS) return nullptr;
-    std::unique_ptr<uint32_t[]> p(new (std::nothrow) uint32_t[std::max<int64_t>(count, 1)]);
-    if (p) std::fill_n(p.get(), count, 0xFF000000u);
-    return p;
-}
-
 DrawSurface make(int32_t width, int32_t height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
@@ -34,6 +25,16 @@ DrawSurface make(int32_t width, int32_t height) {
 }
 
 }  // namespace
+
+Pixels allocateBlack(int32_t width, int32_t height) {
+    const int64_t count = int64_t(width) * height;
+    if (count > DRAW_MAX_PIXELS) return nullptr;
+    void* raw = ::operator new[](size_t(std::max<int64_t>(count, 1)) * sizeof(uint32_t),
+                                 std::align_val_t(64), std::nothrow);
+    Pixels p(static_cast<uint32_t*>(raw));
+    if (p) std::fill_n(p.get(), count, 0xFF000000u);
+    return p;
+}
 
 void notify(const DrawOp& op) {
     if (observer) observer(observerContext, &op);

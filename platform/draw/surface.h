@@ -6,13 +6,23 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 
 namespace platform::draw {
+
+// Pixel rows start on cache-line boundaries when the width is a multiple of 16.
+struct AlignedFree {
+    void operator()(uint32_t* p) const { ::operator delete[](p, std::align_val_t(64)); }
+};
+using Pixels = std::unique_ptr<uint32_t[], AlignedFree>;
+
+// Fresh black pixels, or null when the size is beyond the limit or memory is short.
+Pixels allocateBlack(int32_t width, int32_t height);
 
 struct Surface {
     int32_t width = 0;
     int32_t height = 0;
-    std::unique_ptr<uint32_t[]> pixels;
+    Pixels pixels;
     DrawFlushCallback flush = nullptr;
     void* flushContext = nullptr;
 

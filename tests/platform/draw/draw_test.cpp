@@ -101,6 +101,44 @@ INSTANTIATE_TEST_SUITE_P(
                     CopyCase{"same surface, moving up and right", {1, 0, 8, 5}, 0, 2, true},
                     CopyCase{"same surface, onto itself", {0, 0, 9, 7}, 0, 0, true}));
 
+TEST(CopyRuns, EveryWidthCopiesExactlyItsPixels) {
+    DrawSurface s = patterned(40, 3, srcPixel);
+    for (int w = 1; w <= 33; ++w) {
+        DrawSurface d = patterned(40, 3, dstPixel);
+        const auto want = copyModel(pixels(d), 40, 3, pixels(s), 40, 3, {3, 1, w, 1}, 5, 2);
+        draw_copy(d, 3, 1, w, 1, s, 5, 2);
+        EXPECT_EQ(pixels(d), want) << "width " << w;
+        draw_destroy(d);
+    }
+    draw_destroy(s);
+}
+
+TEST(CopyBatch, EqualsTheCopiesOneByOne) {
+    DrawSurface a = patterned(6, 5, srcPixel), b = patterned(30, 40, dstPixel);
+    DrawSurface one = patterned(12, 40, dstPixel), batched = patterned(12, 40, dstPixel);
+    const std::vector<DrawCopy> kBatches[] = {
+        // overlapping destinations: later copies win, row by row and across bands
+        {{0, 0, 6, 5, a, 0, 0}, {2, 1, 3, 30, b, 4, 2}, {1, 0, 2, 40, a, 3, 0}, {0, 17, 12, 3, b, 0, 0}},
+        // narrow columns and runs clipped on both surfaces or empty
+        {{-1, -2, 3, 50, b, 0, 0}, {11, 3, 4, 4, a, 0, 0}, {5, 5, 0, 3, a, 0, 0}, {4, 2, 1, 38, b, 29, 1},
+         {7, 1, 2, 2, a, 5, 4}, {3, 3, 3, 3, 0, 0, 0}},
+        // a copy within the destination itself
+        {{0, 0, 6, 5, a, 0, 0}, {2, 2, 8, 8, one, 0, 0}},
+    };
+    for (size_t i = 0; i < std::size(kBatches); ++i) {
+        auto batch = kBatches[i];
+        for (auto& k : batch)
+            if (k.src == one) k.src = batched;
+        for (const DrawCopy& k : kBatches[i]) draw_copy(one, k.dx, k.dy, k.w, k.h, k.src, k.sx, k.sy);
+        draw_copy_batch(batched, batch.data(), int32_t(batch.size()));
+        EXPECT_EQ(pixels(batched), pixels(one)) << "batch " << i;
+    }
+    draw_copy_batch(batched, nullptr, 3);
+    draw_copy_batch(batched, kBatches[0].data(), -1);
+    EXPECT_EQ(pixels(batched), pixels(one));
+    for (DrawSurface s : {a, b, one, batched}) draw_destroy(s);
+}
+
 struct StretchCase {
     const char* what;
     Rect d, s;
