@@ -3,7 +3,6 @@
 // object into the device context; DELETEOBJECT frees its slot.
 #include "wmf_player.h"
 
-#include "bmp_decoder.h"
 #include "limits.h"
 
 #include <uwmf.h>
@@ -104,11 +103,12 @@ void MetafilePlayer::createPatternBrush(const WmfRecord& r) {
     QByteArray packed(reinterpret_cast<const char*>(bitmap.data()), static_cast<qsizetype>(std::min<std::size_t>(bitmap.size(), 14)));
     const ByteView bits = bitmap.sub(14 + kReserved);
     packed.append(reinterpret_cast<const char*>(bits.data()), static_cast<qsizetype>(bits.size()));
+    const DeviceContext& dc = device_.dc();
     QImage tile = monoBitmap16(ByteView(packed.constData(), static_cast<std::size_t>(packed.size())),
-                               colour(dc_.textColour), colour(dc_.backgroundColour),
-                               std::min(limits::kMaxPatternPixels, patternPixelsLeft_));
-    patternPixelsLeft_ -= static_cast<std::int64_t>(tile.width()) * tile.height();
-    addObject(GdiBrush{U_BS_PATTERN, dc_.textColour, 0, tile});
+                               device_.colour(dc.textColour), device_.colour(dc.backgroundColour),
+                               device_.patternAllowance());
+    device_.chargePattern(tile);
+    addObject(GdiBrush{U_BS_PATTERN, dc.textColour, 0, tile});
 }
 
 void MetafilePlayer::createDibPatternBrush(const WmfRecord& r) {
@@ -117,11 +117,12 @@ void MetafilePlayer::createDibPatternBrush(const WmfRecord& r) {
     const char* dib = nullptr;
     U_WMRDIBCREATEPATTERNBRUSH_get(r.contents(), &style, &usage, &bitmap16, &dib);
     const ByteView data = r.bytes.sub(10);
-    const std::int64_t budget = std::min(limits::kMaxPatternPixels, patternPixelsLeft_);
+    const DeviceContext& dc = device_.dc();
+    const std::int64_t budget = device_.patternAllowance();
     QImage tile = style == U_BS_PATTERN
-                      ? monoBitmap16(data, colour(dc_.textColour), colour(dc_.backgroundColour), budget)
-                      : dibImage(data, usage == U_DIB_PAL_COLORS, budget);
-    patternPixelsLeft_ -= static_cast<std::int64_t>(tile.width()) * tile.height();
+                      ? monoBitmap16(data, device_.colour(dc.textColour), device_.colour(dc.backgroundColour), budget)
+                      : device_.dibImage(data, usage == U_DIB_PAL_COLORS, budget);
+    device_.chargePattern(tile);
     addObject(GdiBrush{U_BS_DIBPATTERNPT, 0, 0, tile});
 }
 
@@ -134,9 +135,9 @@ void MetafilePlayer::selectObject(const WmfRecord& r) {
     std::visit(
         [this](const auto& object) {
             using T = std::decay_t<decltype(object)>;
-            if constexpr (std::is_same_v<T, GdiPen>) dc_.pen = object;
-            if constexpr (std::is_same_v<T, GdiBrush>) dc_.brush = object;
-            if constexpr (std::is_same_v<T, GdiFont>) dc_.font = object;
+            if constexpr (std::is_same_v<T, GdiPen>) device_.dc().pen = object;
+            if constexpr (std::is_same_v<T, GdiBrush>) device_.dc().brush = object;
+            if constexpr (std::is_same_v<T, GdiFont>) device_.dc().font = object;
         },
         *objects_[index]);
 }
@@ -145,7 +146,7 @@ void MetafilePlayer::selectPalette(const WmfRecord& r) {
     std::uint16_t index = 0;
     U_WMRSELECTPALETTE_get(r.contents(), &index);
     if (index >= objects_.size() || !objects_[index]) return;
-    if (const auto* palette = std::get_if<GdiPalette>(&*objects_[index])) dc_.palette = *palette;
+    if (const auto* palette = std::get_if<GdiPalette>(&*objects_[index])) device_.dc().palette = *palette;
 }
 
 void MetafilePlayer::deleteObject(const WmfRecord& r) {
@@ -158,21 +159,22 @@ void MetafilePlayer::setPalEntries(const WmfRecord& r) {
     U_PALETTE palette{};
     const char* entries = nullptr;
     U_WMRSETPALENTRIES_get(r.contents(), &palette, &entries);
-    if (!dc_.palette) return;
+    const GdiPalette& selected = device_.dc().palette;
+    if (!selected) return;
     constexpr std::size_t kEntriesAt = 10;
     const std::size_t count = std::min<std::size_t>(palette.NumEntries, (r.bytes.size() - kEntriesAt) / 4);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t slot = palette.Start + i;
-        if (slot >= dc_.palette->size()) break;
+        if (slot >= selected->size()) break;
         const std::size_t at = kEntriesAt + 4 * i;
-        (*dc_.palette)[slot] = qRgb(r.bytes.u8(at), r.bytes.u8(at + 1), r.bytes.u8(at + 2));
+        (*selected)[slot] = qRgb(r.bytes.u8(at), r.bytes.u8(at + 1), r.bytes.u8(at + 2));
     }
 }
 
 void MetafilePlayer::resizePalette(const WmfRecord& r) {
     std::uint16_t size = 0;
     U_WMRRESIZEPALETTE_get(r.contents(), &size);
-    if (dc_.palette) dc_.palette->resize(size, qRgb(0, 0, 0));
+    if (const GdiPalette& selected = device_.dc().palette) selected->resize(size, qRgb(0, 0, 0));
 }
 
 }  // namespace platform::pictures

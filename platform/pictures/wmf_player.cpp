@@ -75,16 +75,32 @@ const std::vector<MetafilePlayer::RecordKind>& MetafilePlayer::recordKinds() {
     return kinds;
 }
 
+namespace {
+
+DeviceFrame deviceFrameOf(const MetafileFrame& frame) {
+    DeviceFrame device;
+    device.size = frame.size;
+    device.windowOrg = frame.windowOrg;
+    device.windowExt = frame.windowExt;
+    device.viewportExt = QPointF(frame.size.width(), frame.size.height());
+    device.pixelsPerUnit = frame.pixelsPerUnit;
+    return device;
+}
+
+// Extents are scaled by num/denom per axis; a zero anywhere leaves them as they are.
+QPointF scaled(QPointF extent, U_POINT16 denom, U_POINT16 num) {
+    const double x = denom.x ? extent.x() * num.x / denom.x : 0;
+    const double y = denom.y ? extent.y() * num.y / denom.y : 0;
+    if (x == 0 || y == 0 || !std::isfinite(x) || !std::isfinite(y)) return extent;
+    return {x, y};
+}
+
+QRectF logicalRect(const U_RECT16& r) { return QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom)); }
+
+}  // namespace
+
 MetafilePlayer::MetafilePlayer(QImage& canvas, const MetafileFrame& frame)
-    : canvas_(canvas),
-      painter_(&canvas),
-      frame_(frame),
-      budget_(limits::kMaxPaintWork),
-      patternPixelsLeft_(limits::kMaxDibPixels) {
-    painter_.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-    dc_.windowOrg = frame.windowOrg;
-    dc_.windowExt = frame.windowExt;
-    dc_.viewportExt = QPointF(frame.size.width(), frame.size.height());
+    : frame_(frame), device_(canvas, deviceFrameOf(frame)) {
     objects_.resize(static_cast<std::size_t>(std::min(frame.objectCount, limits::kMaxObjects)));
 }
 
@@ -95,175 +111,135 @@ void MetafilePlayer::play(ByteView file) {
         return byType;
     }();
     RecordCursor cursor(file, frame_.firstRecord);
-    for (int played = 0; played < limits::kMaxRecords && !stopped_; ++played) {
+    for (int played = 0; played < limits::kMaxRecords && !device_.stopped(); ++played) {
         const auto record = cursor.next();
         if (!record) break;
-        if (pendingMask_ && record->type != U_WMR_STRETCHDIB) flushPendingMask();
         const RecordKind* kind = table[record->type];
         if (kind && record->bytes.size() >= kind->minBytes) (this->*kind->play)(*record);
     }
-    flushPendingMask();
+    device_.flushPendingMask();
 }
 
-void MetafilePlayer::setBkColor(const WmfRecord& r) { dc_.backgroundColour = r.bytes.u32(6); }
-void MetafilePlayer::setTextColor(const WmfRecord& r) { dc_.textColour = r.bytes.u32(6); }
+void MetafilePlayer::setBkColor(const WmfRecord& r) { device_.dc().backgroundColour = r.bytes.u32(6); }
+void MetafilePlayer::setTextColor(const WmfRecord& r) { device_.dc().textColour = r.bytes.u32(6); }
 
 void MetafilePlayer::setBkMode(const WmfRecord& r) {
     std::uint16_t mode = 0;
     U_WMRSETBKMODE_get(r.contents(), &mode);
-    if (mode == U_TRANSPARENT || mode == U_OPAQUE) dc_.opaqueBackground = mode == U_OPAQUE;
+    if (mode == U_TRANSPARENT || mode == U_OPAQUE) device_.dc().opaqueBackground = mode == U_OPAQUE;
 }
 
 void MetafilePlayer::setMapMode(const WmfRecord& r) {
     std::uint16_t mode = 0;
     U_WMRSETMAPMODE_get(r.contents(), &mode);
-    if (mode >= U_MM_TEXT && mode <= U_MM_ANISOTROPIC) dc_.mapMode = static_cast<MapMode>(mode);
+    if (mode >= U_MM_TEXT && mode <= U_MM_ANISOTROPIC) device_.dc().mapMode = static_cast<MapMode>(mode);
 }
 
 void MetafilePlayer::setRop2(const WmfRecord& r) {
     std::uint16_t mode = 0;
     U_WMRSETROP2_get(r.contents(), &mode);
-    if (mode >= 1 && mode <= 16) dc_.rop2 = mode;
+    if (mode >= U_R2_BLACK && mode <= U_R2_WHITE) device_.dc().rop2 = mode;
 }
 
 void MetafilePlayer::setPolyFillMode(const WmfRecord& r) {
     std::uint16_t mode = 0;
     U_WMRSETPOLYFILLMODE_get(r.contents(), &mode);
-    dc_.windingFill = mode == U_WINDING;
+    device_.dc().windingFill = mode == U_WINDING;
 }
 
 void MetafilePlayer::setTextAlign(const WmfRecord& r) {
     std::uint16_t align = 0;
     U_WMRSETTEXTALIGN_get(r.contents(), &align);
-    dc_.textAlign = align;
+    device_.dc().textAlign = align;
 }
 
 void MetafilePlayer::setTextCharExtra(const WmfRecord& r) {
     std::uint16_t extra = 0;
     U_WMRSETTEXTCHAREXTRA_get(r.contents(), &extra);
-    dc_.textCharExtra = static_cast<std::int16_t>(extra);
+    device_.dc().textCharExtra = static_cast<std::int16_t>(extra);
 }
 
 void MetafilePlayer::setWindowOrg(const WmfRecord& r) {
     U_POINT16 p{};
     U_WMRSETWINDOWORG_get(r.contents(), &p);
-    dc_.windowOrg = QPointF(p.x, p.y);
+    device_.dc().windowOrg = QPointF(p.x, p.y);
 }
 
 void MetafilePlayer::setWindowExt(const WmfRecord& r) {
     U_POINT16 p{};
     U_WMRSETWINDOWEXT_get(r.contents(), &p);
-    if (p.x != 0 && p.y != 0) dc_.windowExt = QPointF(p.x, p.y);
+    if (p.x != 0 && p.y != 0) device_.dc().windowExt = QPointF(p.x, p.y);
 }
 
 void MetafilePlayer::setViewportOrg(const WmfRecord& r) {
     U_POINT16 p{};
     U_WMRSETVIEWPORTORG_get(r.contents(), &p);
-    dc_.viewportOrg = QPointF(p.x, p.y);
+    device_.dc().viewportOrg = QPointF(p.x, p.y);
 }
 
 void MetafilePlayer::setViewportExt(const WmfRecord& r) {
     U_POINT16 p{};
     U_WMRSETVIEWPORTEXT_get(r.contents(), &p);
-    if (p.x != 0 && p.y != 0) dc_.viewportExt = QPointF(p.x, p.y);
+    if (p.x != 0 && p.y != 0) device_.dc().viewportExt = QPointF(p.x, p.y);
 }
 
 void MetafilePlayer::offsetWindowOrg(const WmfRecord& r) {
     U_POINT16 p{};
     U_WMROFFSETWINDOWORG_get(r.contents(), &p);
-    dc_.windowOrg += QPointF(p.x, p.y);
+    device_.dc().windowOrg += QPointF(p.x, p.y);
 }
 
 void MetafilePlayer::offsetViewportOrg(const WmfRecord& r) {
     U_POINT16 p{};
     U_WMROFFSETVIEWPORTORG_get(r.contents(), &p);
-    dc_.viewportOrg += QPointF(p.x, p.y);
+    device_.dc().viewportOrg += QPointF(p.x, p.y);
 }
-
-namespace {
-
-// Extents are scaled by num/denom per axis; a zero anywhere leaves them as they are.
-QPointF scaled(QPointF extent, U_POINT16 denom, U_POINT16 num) {
-    const double x = denom.x ? extent.x() * num.x / denom.x : 0;
-    const double y = denom.y ? extent.y() * num.y / denom.y : 0;
-    if (x == 0 || y == 0 || !std::isfinite(x) || !std::isfinite(y)) return extent;
-    return {x, y};
-}
-
-}  // namespace
 
 void MetafilePlayer::scaleWindowExt(const WmfRecord& r) {
     U_POINT16 denom{}, num{};
     U_WMRSCALEWINDOWEXT_get(r.contents(), &denom, &num);
-    dc_.windowExt = scaled(dc_.windowExt, denom, num);
+    device_.dc().windowExt = scaled(device_.dc().windowExt, denom, num);
 }
 
 void MetafilePlayer::scaleViewportExt(const WmfRecord& r) {
     U_POINT16 denom{}, num{};
     U_WMRSCALEVIEWPORTEXT_get(r.contents(), &denom, &num);
-    dc_.viewportExt = scaled(dc_.viewportExt, denom, num);
+    device_.dc().viewportExt = scaled(device_.dc().viewportExt, denom, num);
 }
 
-void MetafilePlayer::saveDc(const WmfRecord&) {
-    if (saved_.size() < static_cast<std::size_t>(limits::kMaxSavedStates)) saved_.push_back(dc_);
-}
+void MetafilePlayer::saveDc(const WmfRecord&) { device_.save(); }
 
-// A negative level counts back from the latest save; a positive one names a save.
 void MetafilePlayer::restoreDc(const WmfRecord& r) {
     std::int16_t level = 0;
     U_WMRRESTOREDC_get(r.contents(), &level);
-    const auto count = static_cast<std::int64_t>(saved_.size());
-    const std::int64_t keep = level < 0 ? count + level : level - 1;
-    if (level == 0 || keep < 0 || keep >= count) return;
-    dc_ = saved_[static_cast<std::size_t>(keep)];
-    saved_.resize(static_cast<std::size_t>(keep));
+    device_.restore(level);
 }
 
 void MetafilePlayer::moveTo(const WmfRecord& r) {
     U_POINT16 p{};
     U_WMRMOVETO_get(r.contents(), &p);
-    dc_.position = QPointF(p.x, p.y);
+    device_.dc().position = QPointF(p.x, p.y);
 }
-
-namespace {
-
-QRect pixelRect(const QRectF& device) {
-    const QPoint topLeft(static_cast<int>(std::lround(device.left())), static_cast<int>(std::lround(device.top())));
-    const QPoint bottomRight(static_cast<int>(std::lround(device.right())),
-                             static_cast<int>(std::lround(device.bottom())));
-    return QRect(topLeft, bottomRight - QPoint(1, 1));
-}
-
-}  // namespace
 
 void MetafilePlayer::intersectClipRect(const WmfRecord& r) {
     U_RECT16 rect{};
     U_WMRINTERSECTCLIPRECT_get(r.contents(), &rect);
-    const QRegion area(pixelRect(deviceRect(rect.left, rect.top, rect.right, rect.bottom)));
-    dc_.clip = dc_.clipped ? dc_.clip.intersected(area) : area;
-    dc_.clipped = true;
+    device_.intersectClip(logicalRect(rect));
 }
 
 void MetafilePlayer::excludeClipRect(const WmfRecord& r) {
     U_RECT16 rect{};
     U_WMREXCLUDECLIPRECT_get(r.contents(), &rect);
-    const QRegion area(pixelRect(deviceRect(rect.left, rect.top, rect.right, rect.bottom)));
-    dc_.clip = (dc_.clipped ? dc_.clip : QRegion(canvas_.rect())).subtracted(area);
-    dc_.clipped = true;
+    device_.excludeClip(logicalRect(rect));
 }
 
 void MetafilePlayer::offsetClipRgn(const WmfRecord& r) {
     U_POINT16 p{};
     U_WMROFFSETCLIPRGN_get(r.contents(), &p);
-    if (!dc_.clipped) return;
-    const QPointF shift = toDevice(p.x, p.y) - toDevice(0, 0);
-    dc_.clip.translate(static_cast<int>(std::lround(shift.x())), static_cast<int>(std::lround(shift.y())));
+    device_.offsetClip(QPointF(p.x, p.y));
 }
 
 // Regions are not kept; selecting one (or none) leaves the picture unclipped.
-void MetafilePlayer::selectClipRegion(const WmfRecord&) {
-    dc_.clipped = false;
-    dc_.clip = QRegion();
-}
+void MetafilePlayer::selectClipRegion(const WmfRecord&) { device_.setClip(std::nullopt); }
 
 }  // namespace platform::pictures

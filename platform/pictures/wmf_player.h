@@ -1,15 +1,14 @@
-// Plays a metafile's records onto a canvas with QPainter, the way GDI would have
-// played them into a device context sized to the picture's frame. Records it does not
-// know are skipped; records too short for their fields are skipped; playback stops at
-// the record cap or when the paint budget is spent, keeping what was drawn.
+// Plays a Windows metafile's records onto a canvas, the way GDI would have played
+// them into a device context sized to the picture's frame. Records it does not know
+// are skipped; records too short for their fields are skipped; playback stops at the
+// record cap or when the paint budget is spent, keeping what was drawn.
 #pragma once
 
+#include "gdi_device.h"
 #include "wmf_header.h"
 #include "wmf_records.h"
-#include "wmf_state.h"
 
 #include <QImage>
-#include <QPainter>
 #include <optional>
 #include <vector>
 
@@ -72,7 +71,7 @@ private:
     void resizePalette(const WmfRecord& r);
     void addObject(GdiObject object);
 
-    // Shapes (wmf_shapes.cpp).
+    // Drawing (wmf_drawing.cpp).
     void lineTo(const WmfRecord& r);
     void rectangle(const WmfRecord& r);
     void roundRect(const WmfRecord& r);
@@ -85,60 +84,19 @@ private:
     void polyPolygon(const WmfRecord& r);
     void setPixel(const WmfRecord& r);
     void patBlt(const WmfRecord& r);
-    enum class ArcKind { Open, Pie, Chord };
-    void arcShape(const WmfRecord& r, ArcKind kind);
-    void fillWithRop(const QRectF& device, std::uint32_t rop);
-
-    // Text (wmf_text.cpp).
     void textOut(const WmfRecord& r);
     void extTextOut(const WmfRecord& r);
-    void drawText(QPointF reference, const QByteArray& bytes, const std::vector<double>& advances,
-                  std::uint16_t options, const std::optional<QRectF>& box);
-    QFont deviceFont() const;
-
-    // Bitmaps (wmf_bitmaps.cpp).
     void stretchDib(const WmfRecord& r);
     void dibStretchBlt(const WmfRecord& r);
     void dibBitBlt(const WmfRecord& r);
     void setDibToDev(const WmfRecord& r);
-    void blit(QPointF dst, QPointF dstSize, QPointF src, QPointF srcSize, std::uint32_t rop, ByteView dib,
-              bool paletteColours);
-    void drawBlit(const QImage& image, bool bottomUp, QPointF dst, QPointF dstSize, QPointF src, QPointF srcSize,
-                  std::uint32_t rop);
-    QImage dibImage(ByteView dib, bool paletteColours, std::int64_t budget) const;
-    // A bitmap with transparency travels as two STRETCHDIBs over the same rectangles:
-    // its mask ORed in, then its colours ANDed. The mask waits for its partner and the
-    // pair is drawn as one picture with an alpha channel; alone, it is ORed in.
-    struct PendingMask {
-        QPointF dst, dstSize, src, srcSize;
-        ByteView dib;
-    };
-    void flushPendingMask();
+    void arcShape(const WmfRecord& r, ArcKind kind);
+    void blitDib(ByteView dib, bool paletteColours, const QRectF& destination, const QRectF& source,
+                 std::uint32_t rop);
 
-    // Painting (wmf_paint.cpp): the mapping, the painter's state for each kind of
-    // drawing, colours, and the work budget.
-    QPointF toDevice(QPointF logical) const;
-    QPointF toDevice(double x, double y) const { return toDevice(QPointF(x, y)); }
-    QRectF deviceRect(double left, double top, double right, double bottom) const;
-    QPointF scale() const;
-    QColor colour(ColorRef ref) const;
-    QPen devicePen() const;
-    QBrush deviceBrush() const;
-    // Sets clip, raster operation and background for shapes; false when ROP2 is R2_NOP.
-    bool prepareShape();
-    void prepareFixed(QPainter::CompositionMode mode);
-    bool afford(const QRectF& deviceBounds, std::int64_t extra = 0);
-
-    QImage& canvas_;
-    QPainter painter_;
     MetafileFrame frame_;
-    DeviceContext dc_;
-    std::vector<DeviceContext> saved_;
+    GdiDevice device_;
     std::vector<std::optional<GdiObject>> objects_;
-    std::int64_t budget_;
-    std::int64_t patternPixelsLeft_;
-    std::optional<PendingMask> pendingMask_;
-    bool stopped_ = false;
 };
 
 }  // namespace platform::pictures

@@ -1,6 +1,7 @@
-// What a metafile's records change and its drawing records read: the graphics objects
-// (pens, brushes, fonts, palettes) and the device context that holds the selected
-// ones, the colours, modes, mapping and clipping. SAVEDC copies the whole context.
+// What a metafile's records change and its drawing records read, in either kind of
+// metafile: the graphics objects (pens, brushes, fonts, palettes) and the device
+// context that holds the selected ones, the colours, modes, mapping and clipping.
+// SAVEDC copies the whole context.
 #pragma once
 
 #include <QImage>
@@ -8,6 +9,7 @@
 #include <QRegion>
 #include <QRgb>
 #include <QString>
+#include <QTransform>
 #include <cstdint>
 #include <memory>
 #include <variant>
@@ -18,7 +20,7 @@ namespace platform::pictures {
 using ColorRef = std::uint32_t;  // 0x00bbggrr, or a palette index when the top byte is 1
 
 struct GdiPen {
-    int style = 0;        // PS_* with end cap and join bits
+    int style = 0;        // PS_* with end cap, join and type bits
     double width = 0;     // logical units; 0 is one device pixel
     ColorRef colour = 0;  // black
 };
@@ -67,8 +69,10 @@ struct DeviceContext {
     int textCharExtra = 0;
     int rop2 = 13;                 // R2_COPYPEN
     MapMode mapMode = MapMode::Anisotropic;
+    QTransform world;              // logical to page space; only enhanced metafiles change it
     QPointF windowOrg, windowExt{1, 1};
     QPointF viewportOrg, viewportExt{1, 1};
+    bool clockwiseArcs = false;
     QPointF position;              // current position, logical
     bool clipped = false;
     QRegion clip;                  // device pixels, when clipped

@@ -1,7 +1,8 @@
 // From the device context to QPainter: the logical-to-device mapping of each map
-// mode, colour references through the selected palette, GDI pens and brushes as Qt
-// ones, ROP2 as a composition mode, and the paint budget every drawing spends.
-#include "wmf_player.h"
+// mode, saved contexts, clipping, colour references through the selected palette,
+// GDI pens and brushes as Qt ones, ROP2 as a composition mode, and the paint budget
+// every drawing spends.
+#include "gdi_device.h"
 
 #include "limits.h"
 
@@ -19,59 +20,129 @@ namespace {
 // can push the rasteriser into numbers it handles badly.
 constexpr double kFar = 8.0 * limits::kMaxSide;
 
-constexpr double kScreenDpi = 96.0;
-
 // The colours of the default palette, for palette indexes with none selected.
 constexpr std::array<QRgb, 20> kSystemPalette{
     0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0, 0xC0DCC0, 0xA6CAF0,
     0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
 };
 
-// Units per inch of the fixed map modes; they all count y upwards.
-double unitsPerInch(MapMode mode) {
+// Millimetres per unit of the fixed map modes; they all count y upwards.
+double millimetresPerUnit(MapMode mode) {
     switch (mode) {
-    case MapMode::LoMetric: return 254;
-    case MapMode::HiMetric: return 2540;
-    case MapMode::LoEnglish: return 100;
-    case MapMode::HiEnglish: return 1000;
-    case MapMode::Twips: return 1440;
-    default: return 0;
+    case MapMode::LoMetric: return 0.1;
+    case MapMode::HiMetric: return 0.01;
+    case MapMode::LoEnglish: return 0.254;
+    case MapMode::HiEnglish: return 0.0254;
+    case MapMode::Twips: return 25.4 / 1440;
+    default: return 1;
     }
+}
+
+QRect pixelRect(const QRectF& device) {
+    const QPoint topLeft(static_cast<int>(std::lround(device.left())), static_cast<int>(std::lround(device.top())));
+    const QPoint bottomRight(static_cast<int>(std::lround(device.right())),
+                             static_cast<int>(std::lround(device.bottom())));
+    return QRect(topLeft, bottomRight - QPoint(1, 1));
 }
 
 }  // namespace
 
-QPointF MetafilePlayer::scale() const {
+GdiDevice::GdiDevice(QImage& canvas, const DeviceFrame& frame)
+    : canvas_(canvas),
+      painter_(&canvas),
+      frame_(frame),
+      budget_(limits::kMaxPaintWork),
+      patternPixelsLeft_(limits::kMaxDibPixels) {
+    painter_.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    dc_.mapMode = frame.mapMode;
+    dc_.windowOrg = frame.windowOrg;
+    dc_.windowExt = frame.windowExt;
+    dc_.viewportExt = frame.viewportExt;
+}
+
+void GdiDevice::save() {
+    if (saved_.size() < static_cast<std::size_t>(limits::kMaxSavedStates)) saved_.push_back(dc_);
+}
+
+void GdiDevice::restore(int level) {
+    const auto count = static_cast<std::int64_t>(saved_.size());
+    const std::int64_t keep = level < 0 ? count + level : level - 1;
+    if (level == 0 || keep < 0 || keep >= count) return;
+    dc_ = saved_[static_cast<std::size_t>(keep)];
+    saved_.resize(static_cast<std::size_t>(keep));
+}
+
+QTransform GdiDevice::logicalToDevice() const {
     const DeviceContext& dc = dc_;
+    double sx = frame_.pixelsPerUnit, sy = frame_.pixelsPerUnit;
     switch (dc.mapMode) {
-    case MapMode::Text: return {frame_.pixelsPerUnit, frame_.pixelsPerUnit};
+    case MapMode::Text: break;
     case MapMode::Isotropic:
-    case MapMode::Anisotropic: {
-        const double sx = dc.viewportExt.x() / dc.windowExt.x();
-        const double sy = dc.viewportExt.y() / dc.windowExt.y();
-        if (dc.mapMode == MapMode::Anisotropic) return {sx, sy};
-        const double s = std::min(std::abs(sx), std::abs(sy));
-        return {std::copysign(s, sx), std::copysign(s, sy)};
+    case MapMode::Anisotropic:
+        sx = dc.viewportExt.x() / dc.windowExt.x();
+        sy = dc.viewportExt.y() / dc.windowExt.y();
+        if (dc.mapMode == MapMode::Isotropic) {
+            const double s = std::min(std::abs(sx), std::abs(sy));
+            sx = std::copysign(s, sx);
+            sy = std::copysign(s, sy);
+        }
+        break;
+    default:
+        sx = frame_.pixelsPerMillimetre * millimetresPerUnit(dc.mapMode);
+        sy = -sx;
+        break;
     }
-    default: {
-        const double s = kScreenDpi / unitsPerInch(dc.mapMode);
-        return {s, -s};
-    }
-    }
+    const QTransform page(sx, 0, 0, sy, dc.viewportOrg.x() - dc.windowOrg.x() * sx,
+                          dc.viewportOrg.y() - dc.windowOrg.y() * sy);
+    return dc.world * page * frame_.toPicture;
 }
 
-QPointF MetafilePlayer::toDevice(QPointF logical) const {
-    const QPointF s = scale();
-    const double x = (logical.x() - dc_.windowOrg.x()) * s.x() + dc_.viewportOrg.x();
-    const double y = (logical.y() - dc_.windowOrg.y()) * s.y() + dc_.viewportOrg.y();
-    return {std::clamp(x, -kFar, kFar), std::clamp(y, -kFar, kFar)};
+QPointF GdiDevice::scale() const {
+    const QTransform t = logicalToDevice();
+    return {std::copysign(std::hypot(t.m11(), t.m12()), t.m11() == 0 ? t.m12() : t.m11()),
+            std::copysign(std::hypot(t.m21(), t.m22()), t.m22() == 0 ? t.m21() : t.m22())};
 }
 
-QRectF MetafilePlayer::deviceRect(double left, double top, double right, double bottom) const {
-    return QRectF(toDevice(left, top), toDevice(right, bottom)).normalized();
+QPointF GdiDevice::toDevice(QPointF logical) const {
+    const QPointF p = logicalToDevice().map(logical);
+    if (!std::isfinite(p.x()) || !std::isfinite(p.y())) return {kFar, kFar};
+    return {std::clamp(p.x(), -kFar, kFar), std::clamp(p.y(), -kFar, kFar)};
 }
 
-QColor MetafilePlayer::colour(ColorRef ref) const {
+QRectF GdiDevice::deviceRect(const QRectF& logical) const {
+    return QRectF(toDevice(logical.topLeft()), toDevice(logical.bottomRight())).normalized();
+}
+
+void GdiDevice::intersectClip(const QRectF& logical) {
+    const QRegion area(pixelRect(deviceRect(logical)));
+    dc_.clip = dc_.clipped ? dc_.clip.intersected(area) : area;
+    dc_.clipped = true;
+}
+
+void GdiDevice::excludeClip(const QRectF& logical) {
+    const QRegion area(pixelRect(deviceRect(logical)));
+    dc_.clip = (dc_.clipped ? dc_.clip : QRegion(canvas_.rect())).subtracted(area);
+    dc_.clipped = true;
+}
+
+void GdiDevice::offsetClip(QPointF logical) {
+    if (!dc_.clipped) return;
+    const QPointF shift = toDevice(logical) - toDevice(QPointF(0, 0));
+    dc_.clip.translate(static_cast<int>(std::lround(shift.x())), static_cast<int>(std::lround(shift.y())));
+}
+
+void GdiDevice::setClip(const std::optional<QRegion>& device) {
+    dc_.clipped = device.has_value();
+    dc_.clip = device.value_or(QRegion());
+}
+
+std::int64_t GdiDevice::patternAllowance() const { return std::min(limits::kMaxPatternPixels, patternPixelsLeft_); }
+
+void GdiDevice::chargePattern(const QImage& tile) {
+    patternPixelsLeft_ -= static_cast<std::int64_t>(tile.width()) * tile.height();
+}
+
+QColor GdiDevice::colour(ColorRef ref) const {
     if ((ref >> 24) == 1) {
         const std::size_t index = ref & 0xFFFF;
         if (dc_.palette) return index < dc_.palette->size() ? QColor((*dc_.palette)[index]) : QColor(Qt::black);
@@ -80,7 +151,7 @@ QColor MetafilePlayer::colour(ColorRef ref) const {
     return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
 }
 
-QPen MetafilePlayer::devicePen() const {
+QPen GdiDevice::devicePen() const {
     const GdiPen& p = dc_.pen;
     const int kind = p.style & U_PS_STYLE_MASK;
     if (kind == U_PS_NULL) return Qt::NoPen;
@@ -97,8 +168,9 @@ QPen MetafilePlayer::devicePen() const {
     case U_PS_JOIN_MITER: pen.setJoinStyle(Qt::MiterJoin); break;
     default: pen.setJoinStyle(Qt::RoundJoin); break;
     }
-    // Styled lines exist only for thin pens; wider ones draw solid.
-    if (p.width <= 1 && kind >= U_PS_DASH && kind <= U_PS_DASHDOTDOT) {
+    // Styled lines exist only for thin pens and geometric ones; other wide pens draw solid.
+    const bool geometric = (p.style & U_PS_TYPE_MASK) == U_PS_GEOMETRIC;
+    if ((p.width <= 1 || geometric) && kind >= U_PS_DASH && kind <= U_PS_DASHDOTDOT) {
         static const std::array<QList<qreal>, 4> kDashes{
             QList<qreal>{18, 6}, QList<qreal>{3, 3}, QList<qreal>{9, 6, 3, 6}, QList<qreal>{9, 3, 3, 3, 3, 3}};
         pen.setDashPattern(kDashes[static_cast<std::size_t>(kind - U_PS_DASH)]);
@@ -107,7 +179,7 @@ QPen MetafilePlayer::devicePen() const {
     return pen;
 }
 
-QBrush MetafilePlayer::deviceBrush() const {
+QBrush GdiDevice::deviceBrush() const {
     const GdiBrush& b = dc_.brush;
     switch (b.style) {
     case U_BS_NULL: return Qt::NoBrush;
@@ -128,7 +200,7 @@ QBrush MetafilePlayer::deviceBrush() const {
     }
 }
 
-void MetafilePlayer::prepareFixed(QPainter::CompositionMode mode) {
+void GdiDevice::prepareFixed(QPainter::CompositionMode mode) {
     if (dc_.clipped)
         painter_.setClipRegion(dc_.clip);
     else
@@ -137,7 +209,7 @@ void MetafilePlayer::prepareFixed(QPainter::CompositionMode mode) {
     painter_.setBackgroundMode(Qt::TransparentMode);
 }
 
-bool MetafilePlayer::prepareShape() {
+bool GdiDevice::prepareShape() {
     static constexpr std::array<QPainter::CompositionMode, 17> kRop2{
         QPainter::CompositionMode_SourceOver,                 // (unused)
         QPainter::CompositionMode_SourceOver,                 // R2_BLACK (pen made black below)
@@ -173,7 +245,7 @@ bool MetafilePlayer::prepareShape() {
     return true;
 }
 
-bool MetafilePlayer::afford(const QRectF& deviceBounds, std::int64_t extra) {
+bool GdiDevice::afford(const QRectF& deviceBounds, std::int64_t extra) {
     const QRectF seen = deviceBounds.intersected(QRectF(canvas_.rect()));
     const auto area = static_cast<std::int64_t>(std::ceil(seen.width() + 1) * std::ceil(seen.height() + 1));
     budget_ -= area + extra + 1;

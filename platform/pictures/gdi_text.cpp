@@ -1,10 +1,9 @@
-// TEXTOUT and EXTTEXTOUT: the string's bytes decoded in the font's character set,
-// the font found through fontconfig (with the old Windows faces mapped onto installed
-// look-alikes), placed by the text alignment and drawn in the text colour, with the
-// background box, opaque rectangle, clipping and per-character advances GDI has.
-#include "wmf_player.h"
+// Text: the font found through fontconfig (with the old Windows faces mapped onto
+// installed look-alikes), placed by the text alignment and drawn in the text colour,
+// with the background box, opaque rectangle, clipping and per-character advances GDI
+// has.
+#include "gdi_device.h"
 
-#include "ansi_text.h"
 #include "limits.h"
 
 #include <uwmf.h>
@@ -75,7 +74,7 @@ double windowsAverageWidth(const QFontMetricsF& metrics) {
 
 }  // namespace
 
-QFont MetafilePlayer::deviceFont() const {
+QFont GdiDevice::deviceFont() const {
     const GdiFont& f = dc_.font;
     const QPointF s = scale();
     QFont font;
@@ -106,9 +105,10 @@ QFont MetafilePlayer::deviceFont() const {
     return font;
 }
 
-void MetafilePlayer::drawText(QPointF reference, const QByteArray& bytes, const std::vector<double>& advances,
-                              std::uint16_t options, const std::optional<QRectF>& box) {
-    const QString text = decodeAnsiText(bytes.left(limits::kMaxTextLength), dc_.font.charset);
+void GdiDevice::text(QPointF reference, const QString& string, const std::vector<double>& advances,
+                     std::uint32_t options, const std::optional<QRectF>& box) {
+    flushPendingMask();
+    const QString text = string.left(limits::kMaxTextLength);
     const QFont font = deviceFont();
     const QFontMetricsF metrics(font, &canvas_);
     const QPointF s = scale();
@@ -129,7 +129,7 @@ void MetafilePlayer::drawText(QPointF reference, const QByteArray& bytes, const 
     const double height = metrics.ascent() + metrics.descent();
 
     const QRectF reach(origin.x() - width - height, origin.y() - 2 * height, 2 * (width + height), 4 * height);
-    const QRectF opaqueBox = box ? deviceRect(box->left(), box->top(), box->right(), box->bottom()) : QRectF();
+    const QRectF opaqueBox = box ? deviceRect(*box) : QRectF();
     const auto glyphWork = static_cast<std::int64_t>(text.size()) * static_cast<std::int64_t>(height + 1);
     if (!afford(reach.united(opaqueBox), glyphWork)) return;
 
@@ -159,41 +159,6 @@ void MetafilePlayer::drawText(QPointF reference, const QByteArray& bytes, const 
         const double moved = (horizontal == U_TA_RIGHT ? -width : width) / s.x();
         dc_.position.rx() += moved;
     }
-}
-
-// Length, the string padded to a whole word, then y and x.
-void MetafilePlayer::textOut(const WmfRecord& r) {
-    const int length = r.bytes.s16(6);
-    if (length <= 0) return;
-    const std::size_t padded = (static_cast<std::size_t>(length) + 1) & ~std::size_t{1};
-    if (!r.bytes.has(8, padded + 4)) return;
-    const QByteArray bytes(reinterpret_cast<const char*>(r.bytes.data()) + 8, length);
-    drawText(QPointF(r.bytes.s16(10 + padded), r.bytes.s16(8 + padded)), bytes, {}, 0, std::nullopt);
-}
-
-// y, x, length, options, the rectangle when the options use one, the string padded to
-// a whole word, then (optionally) one advance per character.
-void MetafilePlayer::extTextOut(const WmfRecord& r) {
-    const int length = r.bytes.s16(10);
-    const std::uint16_t options = r.bytes.u16(12);
-    if (length < 0) return;
-    std::size_t at = 14;
-    std::optional<QRectF> box;
-    if (options & (U_ETO_OPAQUE | U_ETO_CLIPPED)) {
-        if (!r.bytes.has(at, 8)) return;
-        box = QRectF(QPointF(r.bytes.s16(at), r.bytes.s16(at + 2)), QPointF(r.bytes.s16(at + 4), r.bytes.s16(at + 6)));
-        at += 8;
-    }
-    const auto count = static_cast<std::size_t>(length);
-    if (!r.bytes.has(at, count)) return;
-    const QByteArray bytes(reinterpret_cast<const char*>(r.bytes.data()) + at, static_cast<qsizetype>(count));
-    at += (count + 1) & ~std::size_t{1};
-    std::vector<double> advances;
-    if (r.bytes.has(at, 2 * count)) {
-        advances.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) advances.push_back(r.bytes.s16(at + 2 * i));
-    }
-    drawText(QPointF(r.bytes.s16(8), r.bytes.s16(6)), bytes, advances, options, box);
 }
 
 }  // namespace platform::pictures
