@@ -1,5 +1,6 @@
 // morlo-probe transition: one SHOWBMP call between two pictures, through the same
 // binding the program uses, with every frame the destination shows written as PNG.
+#include "effects/effect_list.h"
 #include "platform/draw/vantor_binding.h"
 #include "probe_command.h"
 
@@ -18,7 +19,7 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr const char* kUsage =
     "transition --effect N --width W --height H --grain G [--delay D] --old OLD.png --new NEW.png "
-    "[--frames DIR]";
+    "[--frames DIR] | transition --list";
 
 std::optional<int16_t> int16Option(const Args& args, const std::string& flag, const char* fallback) {
     const std::string text = option(args, flag, fallback ? fallback : "");
@@ -72,6 +73,10 @@ struct FrameWriter {
 };
 
 int runTransition(const Args& args) {
+    if (hasFlag(args, "--list")) {
+        for (const auto& e : effects::kEffects) std::cout << e.number << "\t" << e.name << "\n";
+        return 0;
+    }
     const auto effect = int16Option(args, "--effect", nullptr);
     const auto width = int16Option(args, "--width", nullptr);
     const auto height = int16Option(args, "--height", nullptr);
