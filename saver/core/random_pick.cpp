@@ -21,6 +21,8 @@ int RandomPick(int n, int last, const UniformSource& next) {
         if (r == last) --r;
         if (r < 0) ++r;
     } while (r == last && tries < 5);
+    // Five unlucky draws must not show the same picture again while there is a choice.
+    if (r == last && n > 1) r = (last + 1) % n;
     return r;
 }
 

@@ -1,5 +1,5 @@
-// The random slide pick: never the previous index twice in a row while there is a
-// choice, at most five draws.
+// The random slide pick: at most five draws, a draw of the previous index replaced by
+// the one below it; never the previous index twice in a row while there is a choice.
 #pragma once
 
 #include <functional>

@@ -31,6 +31,7 @@ TEST(RandomPick, FollowsItsDrawRules) {
         {10, 3, {0.75}, 7, 1},
         {10, 0, {0.05, 0.05, 0.55}, 5, 3},  // below 0 comes back to 0 and draws again
         {1, 0, {0.5}, 0, 5},                // one picture: five draws, then 0
+        {2, 0, {0.1}, 1, 5},                // five draws of 0: the next picture after all
         {0, -1, {0.5}, 0, 1},
         {2, 1, {0.9}, 0, 1},
     };
