@@ -2,9 +2,11 @@
 // the bytes that frame writes, both measured in this run.
 //
 // Time per frame is taken between the first and the last flush of a call, so the
-// set-up and the final frame are left out. Counters: frames per call, MB written
-// per frame, the best time per frame over the calls, the best time of a memcpy of
-// those bytes (source and destination hot in the cache) and the ratio of the two.
+// set-up and the final frame are left out. Each call is followed by the floor: the
+// best of a few memcpy runs of the bytes one frame writes (source and destination
+// hot in the cache), so that both see the same load on the machine. Counters:
+// frames per call, MB written per frame, and the medians over the calls of the
+// time per frame, the floor and their ratio.
 #include "effects/effect_list.h"
 #include "effects/vantor.h"
 
@@ -50,11 +52,11 @@ void onOp(void* context, const DrawOp* op) {
     }
 }
 
-// Seconds for one memcpy of `bytes` between two distinct, already touched buffers.
-double memcpySeconds(size_t bytes) {
-    std::vector<char> from(bytes, 1), to(bytes, 2);
+// Seconds for one memcpy of `from.size()` bytes between two distinct, touched buffers.
+double memcpySeconds(const std::vector<char>& from, std::vector<char>& to) {
+    const size_t bytes = from.size();
     double best = 1e9;
-    for (int rep = 0; rep < 40; ++rep) {
+    for (int rep = 0; rep < 8; ++rep) {
         const auto start = Clock::now();
         std::memcpy(to.data(), from.data(), bytes);
         benchmark::DoNotOptimize(to.data());
@@ -83,20 +85,26 @@ void runEffect(benchmark::State& state, int16_t effect, int16_t grain) {
 
     FlushTimes times;
     draw_set_flush_callback(d, onFlush, &times);
-    double bestFrame = 1e9;
+    std::vector<char> from(size_t(bytesPerFrame), 1), to(size_t(bytesPerFrame), 2);
+    std::vector<double> frame, floor, ratio;
     for (auto _ : state) {
         times = {};
         SHOWBMP(d, 0, 0, kWidth, kHeight, p, 0, 0, effect, 0, grain);
         const double s = std::chrono::duration<double>(times.last - times.first).count() / (frames - 1);
         state.SetIterationTime(s);
-        bestFrame = std::min(bestFrame, s);
+        frame.push_back(s);
+        floor.push_back(memcpySeconds(from, to));
+        ratio.push_back(frame.back() / floor.back());
     }
-    const double floor = memcpySeconds(size_t(bytesPerFrame));
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
     state.counters["frames"] = frames;
     state.counters["MB_per_frame"] = bytesPerFrame / 1e6;
-    state.counters["frame_us"] = bestFrame * 1e6;
-    state.counters["memcpy_us"] = floor * 1e6;
-    state.counters["ratio"] = bestFrame / floor;
+    state.counters["frame_us"] = median(frame) * 1e6;
+    state.counters["memcpy_us"] = median(floor) * 1e6;
+    state.counters["ratio"] = median(ratio);
     draw_destroy(p);
     draw_destroy(d);
 }
@@ -111,7 +119,7 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(name.c_str(), runEffect, e.number, grain)
                 ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond)
-                ->Iterations(5);
+                ->Iterations(7);
         }
     }
     benchmark::Initialize(&argc, argv);

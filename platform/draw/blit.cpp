@@ -47,25 +47,51 @@ ClippedCopy clipCopy(Surface& d, int32_t dx, int32_t dy, int32_t w, int32_t h, c
             dy + rows.first};
 }
 
-// Between different surfaces. Runs shorter than 16 pixels are two fixed-size moves
-// that may overlap in the middle: the blinds, interlaces and column pushes copy
-// millions of runs of a few pixels.
-inline void copyRun(uint32_t* to, const uint32_t* from, int64_t n) {
-    auto pair = [&](auto chunk) {
-        decltype(chunk) head, tail;
-        constexpr int64_t k = sizeof chunk / sizeof(uint32_t);
-        std::memcpy(&head, from, sizeof chunk);
-        std::memcpy(&tail, from + n - k, sizeof chunk);
-        std::memcpy(to, &head, sizeof chunk);
-        std::memcpy(to + n - k, &tail, sizeof chunk);
-    };
-    struct Bytes32 { uint64_t v[4]; };
-    struct Bytes16 { uint64_t v[2]; };
-    if (n >= 16) std::memcpy(to, from, size_t(n) * sizeof(uint32_t));
-    else if (n >= 8) pair(Bytes32{});
-    else if (n >= 4) pair(Bytes16{});
-    else if (n >= 2) pair(uint64_t{});
-    else if (n == 1) *to = *from;
+// Between different surfaces, `rows` runs of n pixels. Runs shorter than 16 pixels
+// are two fixed-size moves that may overlap in the middle: the blinds, interlaces
+// and column pushes copy millions of runs of a few pixels.
+template <typename Chunk>
+void copyShortRuns(uint32_t* to, const uint32_t* from, int64_t toStride, int64_t fromStride, int64_t n,
+                   int64_t rows) {
+    constexpr int64_t k = sizeof(Chunk) / sizeof(uint32_t);
+    for (int64_t r = 0; r < rows; ++r, to += toStride, from += fromStride) {
+        Chunk head, tail;
+        std::memcpy(&head, from, sizeof head);
+        std::memcpy(&tail, from + n - k, sizeof tail);
+        std::memcpy(to, &head, sizeof head);
+        std::memcpy(to + n - k, &tail, sizeof tail);
+    }
+}
+
+struct Bytes16 {
+    uint64_t v[2];
+};
+struct Bytes32 {
+    uint64_t v[4];
+};
+
+void copyRuns(uint32_t* to, const uint32_t* from, int64_t toStride, int64_t fromStride, int64_t n,
+              int64_t rows) {
+    if (n >= 16) {
+        // The next row starts far from where this one ends; fetch its start early.
+        for (int64_t r = 0; r < rows; ++r, to += toStride, from += fromStride) {
+            if (r + 1 < rows) {
+                for (int64_t k = 0; k < std::min<int64_t>(n, 64); k += 16) {
+                    __builtin_prefetch(from + fromStride + k);
+                    __builtin_prefetch(to + toStride + k, 1);
+                }
+            }
+            std::memcpy(to, from, size_t(n) * sizeof(uint32_t));
+        }
+    } else if (n >= 8) {
+        copyShortRuns<Bytes32>(to, from, toStride, fromStride, n, rows);
+    } else if (n >= 4) {
+        copyShortRuns<Bytes16>(to, from, toStride, fromStride, n, rows);
+    } else if (n >= 2) {
+        copyShortRuns<uint64_t>(to, from, toStride, fromStride, n, rows);
+    } else if (n == 1) {
+        for (int64_t r = 0; r < rows; ++r, to += toStride, from += fromStride) *to = *from;
+    }
 }
 
 int64_t copyBlock(Surface& d, int32_t dx, int32_t dy, int32_t w, int32_t h, Surface& s,
@@ -76,7 +102,7 @@ int64_t copyBlock(Surface& d, int32_t dx, int32_t dy, int32_t w, int32_t h, Surf
     if (c.n == d.width && c.n == s.width) {
         std::memmove(c.dst, c.src, size_t(c.pixels()) * sizeof(uint32_t));
     } else if (&d != &s) {
-        for (int64_t j = 0; j < c.rows; ++j) copyRun(c.dst + j * c.dstStride, c.src + j * c.srcStride, c.n);
+        copyRuns(c.dst, c.src, c.dstStride, c.srcStride, c.n, c.rows);
     } else {
         // On one surface, a block moving down must be copied from its bottom row up.
         const size_t bytes = size_t(c.n) * sizeof(uint32_t);
@@ -110,10 +136,9 @@ void copyBatch(Surface& d, const DrawCopy* copies, int32_t count, std::vector<in
         const int64_t y1 = std::min(y0 + kBand, bottom);
         for (const ClippedCopy& c : clips) {
             const int64_t from = std::max(y0, c.firstRow), to = std::min(y1, c.firstRow + c.rows);
-            for (int64_t y = from; y < to; ++y) {
-                const int64_t j = y - c.firstRow;
-                copyRun(c.dst + j * c.dstStride, c.src + j * c.srcStride, c.n);
-            }
+            if (from >= to) continue;
+            const int64_t j = from - c.firstRow;
+            copyRuns(c.dst + j * c.dstStride, c.src + j * c.srcStride, c.dstStride, c.srcStride, c.n, to - from);
         }
     }
 }
