@@ -104,5 +104,10 @@ TEST_P(UnusualArguments, ReturnOneAndReleaseEverything) {
 
 INSTANTIATE_TEST_SUITE_P(EveryEffect, UnusualArguments, testing::Range<int16_t>(0, 40));
 
+TEST(Exports, ShowBmpIsTheSameEntryAndWepReturnsOne) {
+    EXPECT_EQ(&showBMP, &SHOWBMP);
+    EXPECT_EQ(WEP(0), 1);
+}
+
 }  // namespace
 }  // namespace tests::effects
