@@ -96,8 +96,8 @@ Decoded decodeBmp(QIODevice& device, QRgb background, BmpRoute route) {
     return decodeWithOurs(std::get<BmpLayout>(whole), bytes, background, limits::kMaxPixels);
 }
 
-Decoded decodeDib(ByteView dib, std::int64_t pixelBudget) {
-    auto parsed = readBmpLayout(dib, dib.size(), 0, 0, pixelBudget);
+Decoded decodeDib(ByteView dib, std::int64_t pixelBudget, std::uint32_t bitsOffset) {
+    auto parsed = readBmpLayout(dib, dib.size(), 0, bitsOffset, pixelBudget);
     if (const auto* f = std::get_if<Failure>(&parsed)) return Decoded::fail(*f);
     BmpLayout& layout = std::get<BmpLayout>(parsed);
     layout.masks[3] = 0;

@@ -21,8 +21,9 @@ enum class BmpRoute {
 // The device holds a whole BMP file, positioned at its start.
 Decoded decodeBmp(QIODevice& device, QRgb background, BmpRoute route = BmpRoute::Auto);
 
-// A packed DIB (info header, colour table, pixels) as metafile records carry it.
-// Alpha is ignored, as the blits that draw these ignore it.
-Decoded decodeDib(ByteView dib, std::int64_t pixelBudget);
+// A packed DIB (info header, colour table, pixels) as metafile records carry it; the
+// pixels follow the colour table unless `bitsOffset` says where they are. Alpha is
+// ignored, as the blits that draw these ignore it.
+Decoded decodeDib(ByteView dib, std::int64_t pixelBudget, std::uint32_t bitsOffset = 0);
 
 }  // namespace platform::pictures

@@ -30,7 +30,7 @@ QPainter::CompositionMode blitMode(std::uint32_t rop) {
 
 }  // namespace
 
-QImage GdiDevice::dibImage(ByteView dib, bool paletteColours, std::int64_t budget) const {
+QImage GdiDevice::dibImage(ByteView dib, bool paletteColours, std::int64_t budget, std::uint32_t bitsOffset) const {
     QByteArray resolved;
     if (paletteColours) {
         // Replace the 16-bit palette indexes of the colour table with the colours.
@@ -50,12 +50,14 @@ QImage GdiDevice::dibImage(ByteView dib, bool paletteColours, std::int64_t budge
                                        static_cast<char>(c.red()), 0};
                 resolved.append(entry, core ? 3 : 4);
             }
-            const ByteView pixels = dib.sub(header + 2 * entries);
+            const std::size_t pixelsAt = bitsOffset != 0 ? bitsOffset : header + 2 * entries;
+            const ByteView pixels = dib.sub(pixelsAt);
             resolved.append(reinterpret_cast<const char*>(pixels.data()), static_cast<qsizetype>(pixels.size()));
             dib = ByteView(resolved.constData(), static_cast<std::size_t>(resolved.size()));
+            bitsOffset = 0;
         }
     }
-    const Decoded decoded = decodeDib(dib, budget);
+    const Decoded decoded = decodeDib(dib, budget, bitsOffset);
     return decoded.failure ? QImage() : decoded.image;
 }
 

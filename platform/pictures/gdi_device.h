@@ -42,6 +42,9 @@ public:
     void restore(int level);
 
     QPointF toDevice(QPointF logical) const;
+    // The device's own pixels (where region records measure) to the picture's.
+    QTransform referenceToPicture() const { return frame_.toPicture; }
+    QRect canvasRect() const { return canvas_.rect(); }
     QRectF deviceRect(const QRectF& logical) const;
     // Device pixels per logical unit along each axis, signed.
     QPointF scale() const;
@@ -72,7 +75,8 @@ public:
 
     // Bitmaps. `source` is in the bitmap's pixels, y counted from its first stored row
     // when it is stored bottom-up.
-    QImage dibImage(ByteView dib, bool paletteColours, std::int64_t budget) const;
+    // `bitsOffset` places the pixels when something sits between table and pixels.
+    QImage dibImage(ByteView dib, bool paletteColours, std::int64_t budget, std::uint32_t bitsOffset = 0) const;
     void blit(const QImage& image, bool bottomUp, const QRectF& destination, const QRectF& source,
               std::uint32_t rop);
     // A bitmap with transparency often travels as two blits over the same rectangles:
@@ -93,6 +97,7 @@ private:
     bool prepareShape();
     void prepareFixed(QPainter::CompositionMode mode);
     bool afford(const QRectF& deviceBounds, std::int64_t extra = 0);
+    void paint(const QPainterPath& device, bool fill, bool stroke);
     QTransform logicalToDevice() const;
 
     struct PendingMask {

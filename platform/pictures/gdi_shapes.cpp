@@ -16,18 +16,42 @@ double rayAngle(QPointF centre, QPointF through) {
 
 }  // namespace
 
+// Fill first, then the outline. A GDI coordinate names a pixel, and a thin line runs
+// through pixel centres; Qt's coordinates are pixel corners, so thin outlines move by
+// half a pixel to land on the pixels GDI would light.
+void GdiDevice::paint(const QPainterPath& device, bool fill, bool stroke) {
+    const QPen pen = painter_.pen();
+    const QBrush brush = painter_.brush();
+    if (fill && brush.style() != Qt::NoBrush) {
+        painter_.setPen(Qt::NoPen);
+        painter_.drawPath(device);
+    }
+    if (stroke && pen.style() != Qt::NoPen) {
+        painter_.setPen(pen);
+        painter_.setBrush(Qt::NoBrush);
+        const bool thin = pen.widthF() <= 1.0;
+        if (thin) painter_.translate(0.5, 0.5);
+        painter_.drawPath(device);
+        if (thin) painter_.translate(-0.5, -0.5);
+    }
+}
+
 void GdiDevice::line(QPointF from, QPointF to) {
     flushPendingMask();
     const QPointF a = toDevice(from), b = toDevice(to);
     if (!afford(QRectF(a, b).normalized()) || !prepareShape()) return;
-    painter_.drawLine(a, b);
+    QPainterPath path(a);
+    path.lineTo(b);
+    paint(path, false, true);
 }
 
 void GdiDevice::rectangle(const QRectF& box) {
     flushPendingMask();
     const QRectF device = deviceRect(box);
     if (!afford(device) || !prepareShape()) return;
-    painter_.drawRect(device);
+    QPainterPath path;
+    path.addRect(device);
+    paint(path, true, true);
 }
 
 void GdiDevice::roundRect(const QRectF& box, QSizeF corner) {
@@ -37,14 +61,18 @@ void GdiDevice::roundRect(const QRectF& box, QSizeF corner) {
     const double rx = std::min(std::abs(corner.width() * s.x()) / 2, device.width() / 2);
     const double ry = std::min(std::abs(corner.height() * s.y()) / 2, device.height() / 2);
     if (!afford(device) || !prepareShape()) return;
-    painter_.drawRoundedRect(device, rx, ry);
+    QPainterPath path;
+    path.addRoundedRect(device, rx, ry);
+    paint(path, true, true);
 }
 
 void GdiDevice::ellipse(const QRectF& box) {
     flushPendingMask();
     const QRectF device = deviceRect(box);
     if (!afford(device) || !prepareShape()) return;
-    painter_.drawEllipse(device);
+    QPainterPath path;
+    path.addEllipse(device);
+    paint(path, true, true);
 }
 
 // The curve runs from the ray through `start` to the ray through `end`, counter-
@@ -72,8 +100,7 @@ void GdiDevice::arc(ArcKind kind, const QRectF& box, QPointF start, QPointF end)
         if (kind == ArcKind::Chord) path.closeSubpath();
     }
     if (!afford(device) || !prepareShape()) return;
-    if (kind == ArcKind::Open) painter_.setBrush(Qt::NoBrush);
-    painter_.drawPath(path);
+    paint(path, kind != ArcKind::Open, true);
 }
 
 void GdiDevice::polygon(const QPolygonF& points) {
@@ -83,7 +110,11 @@ void GdiDevice::polygon(const QPolygonF& points) {
     device.reserve(points.size());
     for (const QPointF& p : points) device.append(toDevice(p));
     if (!afford(device.boundingRect(), points.size()) || !prepareShape()) return;
-    painter_.drawPolygon(device, dc_.windingFill ? Qt::WindingFill : Qt::OddEvenFill);
+    QPainterPath path;
+    path.setFillRule(dc_.windingFill ? Qt::WindingFill : Qt::OddEvenFill);
+    path.addPolygon(device);
+    path.closeSubpath();
+    paint(path, true, true);
 }
 
 void GdiDevice::polyline(const QPolygonF& points) {
@@ -93,8 +124,9 @@ void GdiDevice::polyline(const QPolygonF& points) {
     device.reserve(points.size());
     for (const QPointF& p : points) device.append(toDevice(p));
     if (!afford(device.boundingRect(), points.size()) || !prepareShape()) return;
-    painter_.setBrush(Qt::NoBrush);
-    painter_.drawPolyline(device);
+    QPainterPath path;
+    path.addPolygon(device);
+    paint(path, false, true);
 }
 
 void GdiDevice::polyPolygon(const std::vector<QPolygonF>& polygons) {
@@ -112,7 +144,7 @@ void GdiDevice::polyPolygon(const std::vector<QPolygonF>& polygons) {
         path.closeSubpath();
     }
     if (!afford(path.boundingRect(), points) || !prepareShape()) return;
-    painter_.drawPath(path);
+    paint(path, true, true);
 }
 
 void GdiDevice::drawPath(const QPainterPath& device, bool fill, bool stroke) {
@@ -120,9 +152,7 @@ void GdiDevice::drawPath(const QPainterPath& device, bool fill, bool stroke) {
     if (!afford(device.boundingRect(), device.elementCount()) || !prepareShape()) return;
     QPainterPath path = device;
     path.setFillRule(dc_.windingFill ? Qt::WindingFill : Qt::OddEvenFill);
-    if (!fill) painter_.setBrush(Qt::NoBrush);
-    if (!stroke) painter_.setPen(Qt::NoPen);
-    painter_.drawPath(path);
+    paint(path, fill, stroke);
 }
 
 void GdiDevice::pixel(QPointF at, ColorRef colour) {

@@ -21,6 +21,7 @@ constexpr int kMaxRecords = 1'000'000;
 constexpr int kMaxObjects = 65535;
 constexpr int kMaxSavedStates = 1024;
 constexpr int kMaxTextLength = 1024;
+constexpr std::uint32_t kMaxClipRectangles = 1024;
 constexpr std::int64_t kMaxDibPixels = 16LL * 1024 * 1024;
 constexpr std::int64_t kMaxPatternPixels = 256LL * 256;
 

@@ -1,7 +1,10 @@
 // Size first (refusing what cannot be held before allocating), then the canvas, then
-// playback; whatever playback manages to draw is the picture.
+// playback of the embedded EMF or of the WMF records; whatever playback manages to
+// draw is the picture.
 #include "wmf_renderer.h"
 
+#include "emf_embedded.h"
+#include "emf_player.h"
 #include "limits.h"
 #include "wmf_header.h"
 #include "wmf_player.h"
@@ -14,7 +17,12 @@ Decoded renderMetafile(ByteView file, QRgb background) {
     const MetafileFrame& f = std::get<MetafileFrame>(frame);
     Decoded canvas = blankPicture(f.size.width(), f.size.height(), background, limits::kMaxPixels);
     if (canvas.failure) return canvas;
-    {
+    const auto enhanced = embeddedEnhancedMetafile(file, f.firstRecord);
+    const ByteView emf = enhanced ? ByteView(enhanced->constData(), static_cast<std::size_t>(enhanced->size())) : ByteView();
+    if (enhanced && EnhancedPlayer::playable(emf)) {
+        EnhancedPlayer player(canvas.image, emf);
+        player.play();
+    } else {
         MetafilePlayer player(canvas.image, f);
         player.play(file);
     }

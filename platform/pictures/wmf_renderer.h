@@ -1,5 +1,6 @@
 // Windows metafiles (".WMF", placeable or not) to opaque pictures at their natural
-// size, drawn over the caller's background colour.
+// size, drawn over the caller's background colour. A metafile that carries its
+// enhanced original whole is drawn from that, as the more faithful of the two.
 #pragma once
 
 #include "byte_view.h"

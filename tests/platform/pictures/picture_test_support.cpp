@@ -140,6 +140,64 @@ QByteArray MetafileBuilder::placeable(int width, int height, int unitsPerInch, i
     return p + plain(objects);
 }
 
+MetafileBuilder& MetafileBuilder::embed(const QByteArray& emf, int pieces, int kept) {
+    const int piece = static_cast<int>((emf.size() + pieces - 1) / pieces);
+    for (int i = 0, at = 0; i < (kept < 0 ? pieces : kept); ++i, at += piece) {
+        const QByteArray data = emf.mid(at, piece);
+        QByteArray params;
+        put16(params, 0x000F);
+        put16(params, 34 + static_cast<int>(data.size()));
+        params += "WMFC";
+        put32(params, 1);
+        put32(params, 0x00010000);
+        put16(params, 0);
+        put32(params, 0);
+        put32(params, static_cast<std::uint32_t>(pieces));
+        put32(params, static_cast<std::uint32_t>(data.size()));
+        put32(params, static_cast<std::uint32_t>(emf.size() - at - data.size()));
+        put32(params, static_cast<std::uint32_t>(emf.size()));
+        params += data;
+        if (params.size() % 2) params.append('\0');
+        QByteArray r;
+        put32(r, static_cast<std::uint32_t>(3 + params.size() / 2));
+        put16(r, 0x0626);
+        raw(r + params);
+    }
+    return *this;
+}
+
+EnhancedBuilder& EnhancedBuilder::record(std::uint32_t type, std::initializer_list<std::int64_t> values,
+                                         const QByteArray& tail) {
+    QByteArray params;
+    for (std::int64_t v : values) put32(params, static_cast<std::uint32_t>(v));
+    params += tail;
+    while (params.size() % 4) params.append('\0');
+    put32(body_, type);
+    put32(body_, static_cast<std::uint32_t>(8 + params.size()));
+    body_ += params;
+    ++records_;
+    return *this;
+}
+
+QByteArray EnhancedBuilder::bytes(int width, int height) const {
+    QByteArray eof;
+    for (std::uint32_t v : {14u, 20u, 0u, 0u, 20u}) put32(eof, v);
+    constexpr int kHeader = 108;
+    QByteArray h;
+    put32(h, 1);
+    put32(h, kHeader);
+    for (int v : {0, 0, width - 1, height - 1}) put32(h, static_cast<std::uint32_t>(v));
+    for (int v : {0, 0, width * 2540 / 96, height * 2540 / 96}) put32(h, static_cast<std::uint32_t>(v));
+    put32(h, 0x464D4520);
+    put32(h, 0x00010000);
+    put32(h, static_cast<std::uint32_t>(kHeader + body_.size() + eof.size()));
+    put32(h, static_cast<std::uint32_t>(records_ + 2));
+    put16(h, 16);
+    put16(h, 0);
+    for (std::uint32_t v : {0u, 0u, 0u, 960u, 960u, 254u, 254u, 0u, 0u, 0u, 254000u, 254000u}) put32(h, v);
+    return h + body_ + eof;
+}
+
 int colourLow(QRgb rgb) { return qRed(rgb) | qGreen(rgb) << 8; }
 int colourHigh(QRgb rgb) { return qBlue(rgb); }
 

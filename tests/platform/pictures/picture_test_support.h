@@ -46,9 +46,24 @@ public:
     MetafileBuilder& raw(const QByteArray& record);
     QByteArray placeable(int width, int height, int unitsPerInch = 96, int objects = 16) const;
     QByteArray plain(int objects = 16) const;
+    // An enhanced metafile carried in MFCOMMENT escapes, cut into `pieces`, of which
+    // the first `kept` are written (all when negative).
+    MetafileBuilder& embed(const QByteArray& emf, int pieces, int kept = -1);
 
 private:
     QByteArray body_;
+};
+
+// Enhanced metafiles: records of 32-bit values (and raw bytes after them) after a
+// header whose frame is `width` x `height` pixels of a 96-dpi reference device.
+class EnhancedBuilder {
+public:
+    EnhancedBuilder& record(std::uint32_t type, std::initializer_list<std::int64_t> values, const QByteArray& tail = {});
+    QByteArray bytes(int width, int height) const;
+
+private:
+    QByteArray body_;
+    int records_ = 0;
 };
 
 // A colour as the two words a record holds it in.
