@@ -6,6 +6,7 @@
 #include "effects/families.h"
 #include "effects/vantor.h"
 
+#include <new>
 #include <variant>
 
 using namespace effects;
@@ -21,7 +22,13 @@ int16_t SHOWBMP(DrawSurface hdcDest, int16_t xDest, int16_t yDest, int16_t width
     const Call call{hdcDest, hdcSrc, xDest, yDest, width, height, xSrc, ySrc, grain, delay};
     Offscreen off;
     // Every family divides by the grain; without a usable one only the final frame is drawn.
-    if (grain >= 1) std::visit([&](const auto& row) { runFamily(call, row, off); }, e->geometry);
+    if (grain >= 1) {
+        try {
+            std::visit([&](const auto& row) { runFamily(call, row, off); }, e->geometry);
+        } catch (const std::bad_alloc&) {
+            // Out of memory for a frame's list of copies: the rest of the effect is skipped.
+        }
+    }
     draw_copy(hdcDest, xDest, yDest, width, height, hdcSrc, xSrc, ySrc);
     off.release();
     return 1;
