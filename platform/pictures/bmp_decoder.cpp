@@ -65,12 +65,12 @@ Decoded decodeEmbedded(const BmpLayout& layout, ByteView bytes, QRgb background,
 Decoded decodeWithOurs(const BmpLayout& layout, ByteView bytes, QRgb background, std::int64_t budget) {
     if (layout.coding == BmpCoding::Jpeg || layout.coding == BmpCoding::Png)
         return decodeEmbedded(layout, bytes, background, budget);
-    Decoded canvas = blankPicture(layout.width, layout.height, background, budget);
+    Decoded canvas = allocatePicture(layout.width, layout.height, budget);
     if (canvas.failure) return canvas;
     if (layout.coding == BmpCoding::Rgb || layout.coding == BmpCoding::Bitfields)
         decodeBmpRows(layout, bytes, canvas.image, background);
     else
-        decodeBmpRle(layout, bytes, canvas.image);
+        decodeBmpRle(layout, bytes, canvas.image, background);
     return canvas;
 }
 

@@ -9,9 +9,9 @@
 
 namespace platform::pictures {
 
-// `canvas` is RGB32 of the layout's size, filled with `background`; pixels the data
-// leave out (RLE skips, a stream that ends early) keep that colour.
+// `canvas` is RGB32 of the layout's size; every one of its pixels is set. Pixels the
+// data leave out (RLE skips, a stream that ends early) get the background colour.
 void decodeBmpRows(const BmpLayout& layout, ByteView bytes, QImage& canvas, QRgb background);
-void decodeBmpRle(const BmpLayout& layout, ByteView bytes, QImage& canvas);
+void decodeBmpRle(const BmpLayout& layout, ByteView bytes, QImage& canvas, QRgb background);
 
 }  // namespace platform::pictures

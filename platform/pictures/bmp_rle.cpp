@@ -1,8 +1,12 @@
 // Run-length coded pixels (RLE8, RLE4 and OS/2's RLE24). The stream is read to its
 // end-of-bitmap code or to the end of the bytes, whichever comes first; runs past the
-// right edge are dropped, and a stream that breaks off leaves a partial picture.
+// right edge are dropped, and a stream that breaks off leaves a partial picture. The
+// write position only moves forward, so every pixel it passes without a colour (an
+// early end of line, a delta, the end) is filled with the background right then, and
+// no pixel is written twice.
 #include "bmp_pixels.h"
 
+#include <algorithm>
 #include <array>
 
 namespace platform::pictures {
@@ -11,39 +15,66 @@ namespace {
 
 class RleCanvas {
 public:
-    RleCanvas(const BmpLayout& layout, QImage& canvas)
-        : layout_(layout), base_(canvas.bits()), stride_(canvas.bytesPerLine()) {}
+    RleCanvas(const BmpLayout& layout, QImage& canvas, QRgb background)
+        : layout_(layout),
+          base_(canvas.bits()),
+          stride_(canvas.bytesPerLine()),
+          background_(background | 0xFF000000u) {
+        line_ = lineAt(0);
+    }
 
     bool done() const { return row_ >= layout_.height; }
-    void put(QRgb colour) {
-        if (x_ < layout_.width && !done()) line()[x_] = colour;
-        ++x_;
+
+    void run(unsigned count, QRgb colour) {
+        if (x_ < width()) std::fill_n(line_ + x_, std::min<std::int64_t>(count, width() - x_), colour);
+        x_ += count;
+    }
+    template <typename ColourOf>
+    void pixels(unsigned count, ColourOf colourOf) {
+        const auto n = static_cast<unsigned>(std::clamp<std::int64_t>(width() - x_, 0, count));
+        for (unsigned i = 0; i < n; ++i) line_[x_ + i] = colourOf(i);
+        x_ += count;
     }
     void endOfLine() {
-        x_ = 0;
-        ++row_;
+        blankTo(width());
+        nextRow();
     }
-    void move(int dx, int dy) {
+    void move(unsigned dx, unsigned dy) {
+        for (unsigned i = 0; i < dy && !done(); ++i) endOfLine();
+        blankTo(x_ + dx);
         x_ += dx;
-        row_ += dy;
+    }
+    void finish() {
+        while (!done()) endOfLine();
     }
 
 private:
-    QRgb* line() {
-        const int y = layout_.topDown ? row_ : layout_.height - 1 - row_;
+    std::int64_t width() const { return layout_.width; }
+    QRgb* lineAt(int row) {
+        const int y = layout_.topDown ? row : layout_.height - 1 - row;
         return reinterpret_cast<QRgb*>(base_ + static_cast<qsizetype>(y) * stride_);
+    }
+    void blankTo(std::int64_t end) {
+        const std::int64_t from = std::min(x_, width()), to = std::min(end, width());
+        if (!done() && to > from) std::fill(line_ + from, line_ + to, background_);
+    }
+    void nextRow() {
+        x_ = 0;
+        if (++row_ < layout_.height) line_ = lineAt(row_);
     }
 
     const BmpLayout& layout_;
     uchar* base_;
     qsizetype stride_;
-    int x_ = 0;
+    QRgb background_;
+    QRgb* line_ = nullptr;
+    std::int64_t x_ = 0;
     int row_ = 0;
 };
 
 }  // namespace
 
-void decodeBmpRle(const BmpLayout& layout, ByteView bytes, QImage& canvas) {
+void decodeBmpRle(const BmpLayout& layout, ByteView bytes, QImage& canvas, QRgb background) {
     std::array<QRgb, 256> table;
     table.fill(0xFF000000u);
     for (std::size_t i = 0; i < layout.palette.size() && i < table.size(); ++i)
@@ -52,13 +83,10 @@ void decodeBmpRle(const BmpLayout& layout, ByteView bytes, QImage& canvas) {
     const ByteView stream = bytes.sub(layout.bitsOffset);
     const std::size_t end = stream.size();
     const unsigned char* s = stream.data();
-    RleCanvas out(layout, canvas);
+    RleCanvas out(layout, canvas, background);
     const bool four = layout.coding == BmpCoding::Rle4;
     const bool rgb = layout.coding == BmpCoding::Rle24;
-    const std::size_t pixelBytes = rgb ? 3 : 1;
-    auto colourAt = [&](std::size_t at) {
-        return rgb ? 0xFF000000u | s[at + 2] << 16 | s[at + 1] << 8 | s[at] : table[s[at]];
-    };
+    auto bgr = [&](std::size_t at) { return 0xFF000000u | s[at + 2] << 16 | s[at + 1] << 8 | s[at]; };
 
     std::size_t at = 0;
     while (!out.done() && at + 2 <= end) {
@@ -68,15 +96,16 @@ void decodeBmpRle(const BmpLayout& layout, ByteView bytes, QImage& canvas) {
             // An encoded run: one colour, or two alternating ones in RLE4.
             if (rgb) {
                 if (at + 4 > end) break;
-                const QRgb c = colourAt(at + 1);
-                for (unsigned i = 0; i < count; ++i) out.put(c);
+                out.run(count, bgr(at + 1));
                 at += 4;
-                continue;
+            } else if (four && (code >> 4) != (code & 0x0F)) {
+                const QRgb pair[2] = {table[code >> 4], table[code & 0x0F]};
+                out.pixels(count, [&](unsigned i) { return pair[i % 2]; });
+                at += 2;
+            } else {
+                out.run(count, table[four ? code & 0x0F : code]);
+                at += 2;
             }
-            const QRgb high = table[four ? code >> 4 : code];
-            const QRgb low = table[four ? code & 0x0F : code];
-            for (unsigned i = 0; i < count; ++i) out.put(i % 2 == 0 ? high : low);
-            at += 2;
             continue;
         }
         at += 2;
@@ -90,17 +119,19 @@ void decodeBmpRle(const BmpLayout& layout, ByteView bytes, QImage& canvas) {
             at += 2;
         } else {
             // An absolute run of `code` pixels, padded to a whole 16-bit word.
-            const std::size_t dataBytes = four ? (code + 1) / 2 : code * pixelBytes;
+            const std::size_t dataBytes = four ? (code + 1) / 2 : rgb ? code * 3 : code;
             if (at + dataBytes > end) break;
-            for (unsigned i = 0; i < code; ++i) {
-                if (four)
-                    out.put(table[i % 2 == 0 ? s[at + i / 2] >> 4 : s[at + i / 2] & 0x0F]);
-                else
-                    out.put(colourAt(at + i * pixelBytes));
-            }
+            const unsigned char* data = s + at;
+            if (four)
+                out.pixels(code, [&](unsigned i) { return table[i % 2 == 0 ? data[i / 2] >> 4 : data[i / 2] & 0x0F]; });
+            else if (rgb)
+                out.pixels(code, [&](unsigned i) { return bgr(at + 3 * i); });
+            else
+                out.pixels(code, [&](unsigned i) { return table[data[i]]; });
             at += (dataBytes + 1) & ~std::size_t{1};
         }
     }
+    out.finish();
 }
 
 }  // namespace platform::pictures

@@ -10,12 +10,17 @@ bool fitsPixelBudget(std::int64_t width, std::int64_t height, std::int64_t budge
            width * height <= budget;
 }
 
-Decoded blankPicture(int width, int height, QRgb background, std::int64_t budget) {
+Decoded allocatePicture(int width, int height, std::int64_t budget) {
     if (!fitsPixelBudget(width, height, budget)) return Decoded::fail(errors::Failure::PictureTooLarge);
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull()) return Decoded::fail(errors::Failure::PictureTooLarge);
-    image.fill(background | 0xFF000000u);
     return {image, std::nullopt};
+}
+
+Decoded blankPicture(int width, int height, QRgb background, std::int64_t budget) {
+    Decoded picture = allocatePicture(width, height, budget);
+    if (!picture.failure) picture.image.fill(background | 0xFF000000u);
+    return picture;
 }
 
 }  // namespace platform::pictures

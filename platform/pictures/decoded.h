@@ -19,8 +19,11 @@ struct Decoded {
 // Whether a picture of this size may be allocated at all.
 bool fitsPixelBudget(std::int64_t width, std::int64_t height, std::int64_t budget);
 
-// A picture of that size filled with `background`, or a failure when the size is out
+// A picture of that size, its pixels not yet set, or a failure when the size is out
 // of bounds or the memory is not there.
+Decoded allocatePicture(int width, int height, std::int64_t budget);
+
+// The same, filled with `background`.
 Decoded blankPicture(int width, int height, QRgb background, std::int64_t budget);
 
 }  // namespace platform::pictures
