@@ -4,10 +4,6 @@
 
 namespace morlo::core {
 
-int16_t ListToEffect(int16_t listPosition) {
-    for (const auto& e : effects::kEffects)
-        if (e.listPosition != effects::kNotListed && e.listPosition == listPosition) return e.number;
-    return 0;
-}
+int16_t ListToEffect(int16_t listPosition) { return effects::listToEffect(listPosition); }
 
 }  // namespace morlo::core
