@@ -259,7 +259,7 @@ void EnhancedPlayer::extTextOut(const Record& r) {
     device_.text(r.point(kText), text, advances, options, box);
 }
 
-QImage EnhancedPlayer::recordBitmap(const Record& r, std::size_t fieldsAt, bool paletteColours) const {
+QImage EnhancedPlayer::recordBitmap(const Record& r, std::size_t fieldsAt, bool paletteColours) {
     const std::uint32_t headerAt = r.u32(fieldsAt), headerSize = r.u32(fieldsAt + 4);
     const std::uint32_t bitsAt = r.u32(fieldsAt + 8), bitsSize = r.u32(fieldsAt + 12);
     if (headerSize == 0 || !r.bytes.has(headerAt, headerSize) || !r.bytes.has(bitsAt, bitsSize)) return {};

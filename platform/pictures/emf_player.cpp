@@ -153,7 +153,7 @@ void EnhancedPlayer::play() {
         std::uint32_t size = 0, type = 0;
         // "1": the record is in this machine's byte order (little-endian, as the file).
         if (!U_emf_record_sizeok(record, limit, &size, &type, 1) || size < kHead || size % 4 != 0) break;
-        if (type == U_EMR_EOF) break;
+        if (type == U_EMR_EOF || !device_.spend(limits::kWorkPerRecord)) break;
         const RecordKind* kind = type <= U_EMR_MAX ? table[type] : nullptr;
         if (kind && size >= kind->minBytes && U_emf_record_safe(record)) (this->*kind->play)(Record{emf_.sub(at, size)});
         at += size;

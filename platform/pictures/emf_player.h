@@ -116,7 +116,7 @@ private:
     bool wide(const Record& r) const;
     void addToPath(const QPolygonF& logical, bool close);
     // The packed DIB of a record's (offset, size) pairs for its header and its bits.
-    QImage recordBitmap(const Record& r, std::size_t fieldsAt, bool paletteColours) const;
+    QImage recordBitmap(const Record& r, std::size_t fieldsAt, bool paletteColours);
 
     ByteView emf_;
     GdiDevice device_;

@@ -30,7 +30,13 @@ QPainter::CompositionMode blitMode(std::uint32_t rop) {
 
 }  // namespace
 
-QImage GdiDevice::dibImage(ByteView dib, bool paletteColours, std::int64_t budget, std::uint32_t bitsOffset) const {
+QImage GdiDevice::dibImage(ByteView dib, bool paletteColours, std::int64_t budget, std::uint32_t bitsOffset) {
+    // Paid for before decoding, from the sizes in the header.
+    const bool coreHeader = dib.u32(0) == 12;
+    const std::int64_t width = coreHeader ? dib.u16(4) : std::abs(static_cast<std::int64_t>(dib.s32(4)));
+    const std::int64_t height = coreHeader ? dib.u16(6) : std::abs(static_cast<std::int64_t>(dib.s32(8)));
+    if (width * height > budget || !spend(limits::kWorkPerDrawing + width * height * limits::kWorkPerBitmapPixel))
+        return {};
     QByteArray resolved;
     if (paletteColours) {
         // Replace the 16-bit palette indexes of the colour table with the colours.
@@ -71,7 +77,7 @@ void GdiDevice::blit(const QImage& image, bool bottomUp, const QRectF& destinati
     const QPointF b = toDevice(destination.topLeft() + QPointF(destination.width(), destination.height()));
     const QRectF target = QRectF(a, b).normalized();
     if (from.isEmpty() || target.isEmpty()) return;
-    if (!afford(target, static_cast<std::int64_t>(image.width()) * image.height())) return;
+    if (!afford(target)) return;
 
     QImage part = from == image.rect() ? image : image.copy(from);
     if (b.x() < a.x() || b.y() < a.y()) part = part.mirrored(b.x() < a.x(), b.y() < a.y());

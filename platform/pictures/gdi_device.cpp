@@ -114,12 +114,14 @@ QRectF GdiDevice::deviceRect(const QRectF& logical) const {
 }
 
 void GdiDevice::intersectClip(const QRectF& logical) {
+    if (!spend(limits::kWorkPerDrawing + dc_.clip.rectCount() * limits::kWorkPerClipRectangle)) return;
     const QRegion area(pixelRect(deviceRect(logical)));
     dc_.clip = dc_.clipped ? dc_.clip.intersected(area) : area;
     dc_.clipped = true;
 }
 
 void GdiDevice::excludeClip(const QRectF& logical) {
+    if (!spend(limits::kWorkPerDrawing + dc_.clip.rectCount() * limits::kWorkPerClipRectangle)) return;
     const QRegion area(pixelRect(deviceRect(logical)));
     dc_.clip = (dc_.clipped ? dc_.clip : QRegion(canvas_.rect())).subtracted(area);
     dc_.clipped = true;
@@ -132,6 +134,7 @@ void GdiDevice::offsetClip(QPointF logical) {
 }
 
 void GdiDevice::setClip(const std::optional<QRegion>& device) {
+    if (device && !spend(limits::kWorkPerDrawing + device->rectCount() * limits::kWorkPerClipRectangle)) return;
     dc_.clipped = device.has_value();
     dc_.clip = device.value_or(QRegion());
 }
@@ -245,12 +248,18 @@ bool GdiDevice::prepareShape() {
     return true;
 }
 
-bool GdiDevice::afford(const QRectF& deviceBounds, std::int64_t extra) {
-    const QRectF seen = deviceBounds.intersected(QRectF(canvas_.rect()));
-    const auto area = static_cast<std::int64_t>(std::ceil(seen.width() + 1) * std::ceil(seen.height() + 1));
-    budget_ -= area + extra + 1;
+bool GdiDevice::spend(std::int64_t work) {
+    budget_ -= work;
     if (budget_ < 0) stopped_ = true;
     return !stopped_;
+}
+
+bool GdiDevice::afford(const QRectF& deviceBounds, std::int64_t points, std::int64_t extraWork) {
+    const QRectF seen = deviceBounds.intersected(QRectF(canvas_.rect()));
+    const auto area = static_cast<std::int64_t>(std::ceil(seen.width() + 1) * std::ceil(seen.height() + 1));
+    const std::int64_t clipRects = dc_.clipped ? dc_.clip.rectCount() : 0;
+    return spend(limits::kWorkPerDrawing + points * limits::kWorkPerPoint + area / limits::kPixelsPerWork +
+                 clipRects * limits::kWorkPerClipRectangle + extraWork);
 }
 
 }  // namespace platform::pictures

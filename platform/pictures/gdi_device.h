@@ -37,6 +37,8 @@ public:
     DeviceContext& dc() { return dc_; }
     const DeviceContext& dc() const { return dc_; }
     bool stopped() const { return stopped_; }
+    // Takes work from the paint budget; false (and nothing more is drawn) once spent.
+    bool spend(std::int64_t work);
     void save();
     // A negative level counts back from the latest save; a positive one names a save.
     void restore(int level);
@@ -76,7 +78,7 @@ public:
     // Bitmaps. `source` is in the bitmap's pixels, y counted from its first stored row
     // when it is stored bottom-up.
     // `bitsOffset` places the pixels when something sits between table and pixels.
-    QImage dibImage(ByteView dib, bool paletteColours, std::int64_t budget, std::uint32_t bitsOffset = 0) const;
+    QImage dibImage(ByteView dib, bool paletteColours, std::int64_t budget, std::uint32_t bitsOffset = 0);
     void blit(const QImage& image, bool bottomUp, const QRectF& destination, const QRectF& source,
               std::uint32_t rop);
     // A bitmap with transparency often travels as two blits over the same rectangles:
@@ -96,7 +98,8 @@ private:
     QFont deviceFont() const;
     bool prepareShape();
     void prepareFixed(QPainter::CompositionMode mode);
-    bool afford(const QRectF& deviceBounds, std::int64_t extra = 0);
+    // Pays for a drawing: its fixed cost, `points` and the pixels of its clipped bounds.
+    bool afford(const QRectF& deviceBounds, std::int64_t points = 0, std::int64_t extraWork = 0);
     void paint(const QPainterPath& device, bool fill, bool stroke);
     QTransform logicalToDevice() const;
 

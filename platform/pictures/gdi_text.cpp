@@ -130,8 +130,7 @@ void GdiDevice::text(QPointF reference, const QString& string, const std::vector
 
     const QRectF reach(origin.x() - width - height, origin.y() - 2 * height, 2 * (width + height), 4 * height);
     const QRectF opaqueBox = box ? deviceRect(*box) : QRectF();
-    const auto glyphWork = static_cast<std::int64_t>(text.size()) * static_cast<std::int64_t>(height + 1);
-    if (!afford(reach.united(opaqueBox), glyphWork)) return;
+    if (!afford(reach.united(opaqueBox), 0, text.size() * limits::kWorkPerGlyph)) return;
 
     prepareFixed(QPainter::CompositionMode_SourceOver);
     painter_.save();

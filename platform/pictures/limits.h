@@ -25,9 +25,17 @@ constexpr std::uint32_t kMaxClipRectangles = 1024;
 constexpr std::int64_t kMaxDibPixels = 16LL * 1024 * 1024;
 constexpr std::int64_t kMaxPatternPixels = 256LL * 256;
 
-// Drawing work of one metafile, in device pixels touched (the clipped bounding box of
-// each shape, glyph or blit) plus points; playback stops when it is spent. About half
-// a second of painting on a slow machine.
-constexpr std::int64_t kMaxPaintWork = 400LL * 1000 * 1000;
+// Drawing work of one metafile, in units of about a nanosecond of painting on a
+// desktop machine; playback stops when it is spent, so that no metafile keeps the
+// loader busy for as long as a second. What each thing costs was measured on the
+// worst cases of each kind (tiny shapes, self-crossing polygons, glyphs, bitmaps).
+constexpr std::int64_t kMaxPaintWork = 700LL * 1000 * 1000;
+constexpr std::int64_t kWorkPerRecord = 50;
+constexpr std::int64_t kWorkPerDrawing = 3000;
+constexpr std::int64_t kWorkPerPoint = 5000;
+constexpr std::int64_t kPixelsPerWork = 1;  // filled device pixels per unit
+constexpr std::int64_t kWorkPerGlyph = 2000;
+constexpr std::int64_t kWorkPerBitmapPixel = 4;  // decoded, scaled and drawn
+constexpr std::int64_t kWorkPerClipRectangle = 200;
 
 }  // namespace platform::pictures::limits

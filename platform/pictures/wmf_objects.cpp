@@ -39,9 +39,9 @@ QImage monoBitmap16(ByteView bitmap, QColor ink, QColor paper, std::int64_t budg
 }  // namespace
 
 void MetafilePlayer::addObject(GdiObject object) {
-    auto free = std::find_if(objects_.begin(), objects_.end(), [](const auto& slot) { return !slot; });
-    if (free != objects_.end()) {
-        *free = std::move(object);
+    if (!freeSlots_.empty()) {
+        objects_[*freeSlots_.begin()] = std::move(object);
+        freeSlots_.erase(freeSlots_.begin());
         return;
     }
     // Some writers count their objects short; the table grows rather than drop one.
@@ -152,7 +152,10 @@ void MetafilePlayer::selectPalette(const WmfRecord& r) {
 void MetafilePlayer::deleteObject(const WmfRecord& r) {
     std::uint16_t index = 0;
     U_WMRDELETEOBJECT_get(r.contents(), &index);
-    if (index < objects_.size()) objects_[index].reset();
+    if (index < objects_.size() && objects_[index]) {
+        objects_[index].reset();
+        freeSlots_.insert(index);
+    }
 }
 
 void MetafilePlayer::setPalEntries(const WmfRecord& r) {

@@ -102,6 +102,7 @@ QRectF logicalRect(const U_RECT16& r) { return QRectF(QPointF(r.left, r.top), QP
 MetafilePlayer::MetafilePlayer(QImage& canvas, const MetafileFrame& frame)
     : frame_(frame), device_(canvas, deviceFrameOf(frame)) {
     objects_.resize(static_cast<std::size_t>(std::min(frame.objectCount, limits::kMaxObjects)));
+    for (std::size_t i = 0; i < objects_.size(); ++i) freeSlots_.insert(freeSlots_.end(), i);
 }
 
 void MetafilePlayer::play(ByteView file) {
@@ -113,7 +114,7 @@ void MetafilePlayer::play(ByteView file) {
     RecordCursor cursor(file, frame_.firstRecord);
     for (int played = 0; played < limits::kMaxRecords && !device_.stopped(); ++played) {
         const auto record = cursor.next();
-        if (!record) break;
+        if (!record || !device_.spend(limits::kWorkPerRecord)) break;
         const RecordKind* kind = table[record->type];
         if (kind && record->bytes.size() >= kind->minBytes) (this->*kind->play)(*record);
     }

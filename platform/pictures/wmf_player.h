@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace platform::pictures {
@@ -97,6 +98,7 @@ private:
     MetafileFrame frame_;
     GdiDevice device_;
     std::vector<std::optional<GdiObject>> objects_;
+    std::set<std::size_t> freeSlots_;  // a new object takes the lowest
 };
 
 }  // namespace platform::pictures
