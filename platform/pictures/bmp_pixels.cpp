@@ -80,17 +80,20 @@ void maskedRows(const BmpLayout& layout, ByteView bytes, QImage& canvas, QRgb ba
     const bool wide = layout.bitCount == 32;
     const bool plain = wide && layout.masks[0] == 0xFF0000 && layout.masks[1] == 0xFF00 &&
                        layout.masks[2] == 0xFF && layout.masks[3] == 0;
+    auto pixelAt = [wide](const unsigned char* src, int x) {
+        return wide ? static_cast<std::uint32_t>(src[4 * x]) | src[4 * x + 1] << 8 | src[4 * x + 2] << 16 |
+                          static_cast<std::uint32_t>(src[4 * x + 3]) << 24
+                    : static_cast<std::uint32_t>(src[2 * x] | src[2 * x + 1] << 8);
+    };
     for (int r = 0; r < layout.height; ++r) {
         const unsigned char* src = bytes.data() + layout.bitsOffset + layout.rowBytes * r;
         QRgb* dst = rowFor(layout, canvas, r);
+        if (plain) {
+            for (int x = 0; x < layout.width; ++x) dst[x] = 0xFF000000u | pixelAt(src, x);
+            continue;
+        }
         for (int x = 0; x < layout.width; ++x) {
-            const std::uint32_t p = wide ? static_cast<std::uint32_t>(src[4 * x]) | src[4 * x + 1] << 8 |
-                                               src[4 * x + 2] << 16 | static_cast<std::uint32_t>(src[4 * x + 3]) << 24
-                                         : static_cast<std::uint32_t>(src[2 * x] | src[2 * x + 1] << 8);
-            if (plain) {
-                dst[x] = 0xFF000000u | p;
-                continue;
-            }
+            const std::uint32_t p = pixelAt(src, x);
             const QRgb colour = qRgb(red(p), green(p), blue(p));
             dst[x] = layout.masks[3] ? blendOver((colour & 0xFFFFFFu) | alpha(p) << 24, background) : colour;
         }

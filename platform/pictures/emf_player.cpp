@@ -22,7 +22,6 @@ constexpr std::size_t kHead = 8;  // type and size
 // the device's size both ways) to the frame, which spans the canvas.
 DeviceFrame frameOf(QSize canvas, ByteView emf) {
     DeviceFrame frame;
-    frame.size = canvas;
     frame.mapMode = MapMode::Text;
     const double deviceX = emf.s32(72), deviceY = emf.s32(76);
     const double millimetresX = emf.s32(80), millimetresY = emf.s32(84);

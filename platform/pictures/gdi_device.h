@@ -19,7 +19,6 @@ namespace platform::pictures {
 
 // How logical coordinates reach the picture, before any record changes the mapping.
 struct DeviceFrame {
-    QSize size;                   // the picture, in pixels
     MapMode mapMode = MapMode::Anisotropic;
     QPointF windowOrg, windowExt{1, 1};
     QPointF viewportExt{1, 1};

@@ -79,7 +79,6 @@ namespace {
 
 DeviceFrame deviceFrameOf(const MetafileFrame& frame) {
     DeviceFrame device;
-    device.size = frame.size;
     device.windowOrg = frame.windowOrg;
     device.windowExt = frame.windowExt;
     device.viewportExt = QPointF(frame.size.width(), frame.size.height());
