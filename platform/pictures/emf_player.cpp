@@ -259,8 +259,9 @@ void EnhancedPlayer::extSelectClipRgn(const Record& r) {
     device_.setClip(combined(device_.dc(), region, mode, device_.canvasRect()));
 }
 
+// Only a finished path can become the clip; one being built stays open.
 void EnhancedPlayer::selectClipPath(const Record& r) {
-    if (!path_) return;
+    if (!path_ || buildingPath_) return;
     const QRegion region(path_->toFillPolygon().toPolygon(),
                          device_.dc().windingFill ? Qt::WindingFill : Qt::OddEvenFill);
     device_.setClip(combined(device_.dc(), region, r.u32(8), device_.canvasRect()));
