@@ -74,7 +74,7 @@ void MetafilePlayer::polygon(const WmfRecord& r) {
     std::uint16_t count = 0;
     const char* data = nullptr;
     U_WMRPOLYGON_get(r.contents(), &count, &data);
-    const ByteView points = r.bytes.sub(8);
+    const ByteView points = r.from(data);
     if (points.has(0, 4u * count)) device_.polygon(pointsAt(points, count));
 }
 
@@ -82,7 +82,7 @@ void MetafilePlayer::polyline(const WmfRecord& r) {
     std::uint16_t count = 0;
     const char* data = nullptr;
     U_WMRPOLYLINE_get(r.contents(), &count, &data);
-    const ByteView points = r.bytes.sub(8);
+    const ByteView points = r.from(data);
     if (points.has(0, 4u * count)) device_.polyline(pointsAt(points, count));
 }
 
@@ -91,11 +91,11 @@ void MetafilePlayer::polyPolygon(const WmfRecord& r) {
     const std::uint16_t* counts = nullptr;
     const char* data = nullptr;
     U_WMRPOLYPOLYGON_get(r.contents(), &count, &counts, &data);
-    const ByteView params = r.bytes.sub(8);
+    const ByteView params = r.from(counts);
     if (!params.has(0, 2u * count)) return;
     std::size_t total = 0;
     for (std::size_t i = 0; i < count; ++i) total += params.u16(2 * i);
-    const ByteView points = params.sub(2u * count);
+    const ByteView points = r.from(data);
     if (!points.has(0, 4 * total)) return;
     std::vector<QPolygonF> polygons;
     polygons.reserve(count);
@@ -112,7 +112,7 @@ void MetafilePlayer::setPixel(const WmfRecord& r) {
     U_COLORREF c{};
     U_POINT16 p{};
     U_WMRSETPIXEL_get(r.contents(), &c, &p);
-    device_.pixel(QPointF(p.x, p.y), r.bytes.u32(6));
+    device_.pixel(QPointF(p.x, p.y), c.Red | c.Green << 8 | c.Blue << 16 | static_cast<ColorRef>(c.Reserved) << 24);
 }
 
 void MetafilePlayer::patBlt(const WmfRecord& r) {
@@ -172,7 +172,7 @@ void MetafilePlayer::stretchDib(const WmfRecord& r) {
     std::uint32_t rop = 0;
     const char* dib = nullptr;
     U_WMRSTRETCHDIB_get(r.contents(), &dst, &dstSize, &src, &srcSize, &usage, &rop, &dib);
-    blitDib(r.bytes.sub(U_SIZE_WMRSTRETCHDIB), usage == U_DIB_PAL_COLORS, QRectF(dst.x, dst.y, dstSize.x, dstSize.y),
+    blitDib(r.from(dib), usage == U_DIB_PAL_COLORS, QRectF(dst.x, dst.y, dstSize.x, dstSize.y),
             QRectF(src.x, src.y, srcSize.x, srcSize.y), rop);
 }
 
@@ -188,7 +188,7 @@ void MetafilePlayer::dibStretchBlt(const WmfRecord& r) {
         device_.patBlt(destination, rop);
         return;
     }
-    blitDib(r.bytes.sub(U_SIZE_WMRDIBSTRETCHBLT_PX), false, destination, QRectF(src.x, src.y, srcSize.x, srcSize.y),
+    blitDib(r.from(dib), false, destination, QRectF(src.x, src.y, srcSize.x, srcSize.y),
             rop);
 }
 
@@ -204,7 +204,7 @@ void MetafilePlayer::dibBitBlt(const WmfRecord& r) {
         device_.patBlt(destination, rop);
         return;
     }
-    blitDib(r.bytes.sub(U_SIZE_WMRDIBBITBLT_PX), false, destination, QRectF(src.x, src.y, size.x, size.y), rop);
+    blitDib(r.from(dib), false, destination, QRectF(src.x, src.y, size.x, size.y), rop);
 }
 
 // Pixels straight to the device: the destination is as many device pixels as the
@@ -215,7 +215,7 @@ void MetafilePlayer::setDibToDev(const WmfRecord& r) {
     const char* dib = nullptr;
     U_WMRSETDIBTODEV_get(r.contents(), &dst, &size, &src, &usage, &scanCount, &startScan, &dib);
     const QPointF s = device_.scale();
-    blitDib(r.bytes.sub(kSetDibToDevBytes), usage == U_DIB_PAL_COLORS,
+    blitDib(r.from(dib), usage == U_DIB_PAL_COLORS,
             QRectF(dst.x, dst.y, size.x / s.x(), size.y / s.y()), QRectF(src.x, src.y, size.x, size.y), U_SRCCOPY);
 }
 

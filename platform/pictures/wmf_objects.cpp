@@ -57,14 +57,14 @@ void MetafilePlayer::createPen(const WmfRecord& r) {
 void MetafilePlayer::createBrush(const WmfRecord& r) {
     const char* brush = nullptr;
     U_WMRCREATEBRUSHINDIRECT_get(r.contents(), &brush);
-    // Style, colour, hatch: the fields of a LOGBRUSH16 at the record's parameters.
-    addObject(GdiBrush{r.bytes.u16(6), r.bytes.u32(8), r.bytes.u16(12), QImage()});
+    const ByteView b = r.from(brush);  // LOGBRUSH16: style, colour, hatch
+    addObject(GdiBrush{b.u16(0), b.u32(2), b.u16(6), QImage()});
 }
 
 void MetafilePlayer::createFont(const WmfRecord& r) {
     const char* font = nullptr;
     U_WMRCREATEFONTINDIRECT_get(r.contents(), &font);
-    const ByteView f = r.bytes.sub(6);
+    const ByteView f = r.from(font);
     GdiFont out;
     out.height = f.s16(0);
     out.width = f.s16(2);
@@ -86,14 +86,11 @@ void MetafilePlayer::createPalette(const WmfRecord& r) {
     U_PALETTE palette{};
     const char* entries = nullptr;
     U_WMRCREATEPALETTE_get(r.contents(), &palette, &entries);
-    constexpr std::size_t kEntriesAt = 10;
-    const std::size_t count = std::min<std::size_t>(palette.NumEntries, (r.bytes.size() - kEntriesAt) / 4);
+    const ByteView e = r.from(entries);
+    const std::size_t count = std::min<std::size_t>(palette.NumEntries, e.size() / 4);
     auto colours = std::make_shared<std::vector<QRgb>>();
     colours->reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t at = kEntriesAt + 4 * i;
-        colours->push_back(qRgb(r.bytes.u8(at), r.bytes.u8(at + 1), r.bytes.u8(at + 2)));
-    }
+    for (std::size_t i = 0; i < count; ++i) colours->push_back(qRgb(e.u8(4 * i), e.u8(4 * i + 1), e.u8(4 * i + 2)));
     addObject(GdiPalette(std::move(colours)));
 }
 
@@ -116,7 +113,7 @@ void MetafilePlayer::createDibPatternBrush(const WmfRecord& r) {
     const char* bitmap16 = nullptr;
     const char* dib = nullptr;
     U_WMRDIBCREATEPATTERNBRUSH_get(r.contents(), &style, &usage, &bitmap16, &dib);
-    const ByteView data = r.bytes.sub(10);
+    const ByteView data = style == U_BS_PATTERN ? r.from(bitmap16) : r.from(dib);
     const DeviceContext& dc = device_.dc();
     const std::int64_t budget = device_.patternAllowance();
     QImage tile = style == U_BS_PATTERN
@@ -164,14 +161,10 @@ void MetafilePlayer::setPalEntries(const WmfRecord& r) {
     U_WMRSETPALENTRIES_get(r.contents(), &palette, &entries);
     const GdiPalette& selected = device_.dc().palette;
     if (!selected) return;
-    constexpr std::size_t kEntriesAt = 10;
-    const std::size_t count = std::min<std::size_t>(palette.NumEntries, (r.bytes.size() - kEntriesAt) / 4);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t slot = palette.Start + i;
-        if (slot >= selected->size()) break;
-        const std::size_t at = kEntriesAt + 4 * i;
-        (*selected)[slot] = qRgb(r.bytes.u8(at), r.bytes.u8(at + 1), r.bytes.u8(at + 2));
-    }
+    const ByteView e = r.from(entries);
+    const std::size_t count = std::min<std::size_t>(palette.NumEntries, e.size() / 4);
+    for (std::size_t i = 0; i < count && palette.Start + i < selected->size(); ++i)
+        (*selected)[palette.Start + i] = qRgb(e.u8(4 * i), e.u8(4 * i + 1), e.u8(4 * i + 2));
 }
 
 void MetafilePlayer::resizePalette(const WmfRecord& r) {

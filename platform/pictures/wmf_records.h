@@ -15,8 +15,13 @@ struct WmfRecord {
     ByteView bytes;     // the whole record, its 6-byte head included
 
     const char* contents() const { return reinterpret_cast<const char*>(bytes.data()); }
-    // Parameter words after the head, signed, as most records hold them (0 past the end).
-    std::int16_t word(std::size_t index) const { return bytes.s16(6 + 2 * index); }
+    // The record's bytes from a field a libuemf getter pointed at to the record's end;
+    // empty when the getter's pointer lies outside the record.
+    ByteView from(const void* field) const {
+        const auto* at = static_cast<const unsigned char*>(field);
+        if (!at || at < bytes.data() || at > bytes.data() + bytes.size()) return {};
+        return bytes.sub(static_cast<std::size_t>(at - bytes.data()));
+    }
 };
 
 class RecordCursor {
