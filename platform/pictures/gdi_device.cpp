@@ -159,7 +159,7 @@ QPen GdiDevice::devicePen() const {
     const int kind = p.style & U_PS_STYLE_MASK;
     if (kind == U_PS_NULL) return Qt::NoPen;
     const double limit = 2.0 * std::max(canvas_.width(), canvas_.height());
-    const double width = std::clamp(p.width * std::abs(scale().x()), 1.0, limit);
+    const double width = std::clamp(p.width * std::abs(scale().x()), kHairlineWidth, limit);
     QPen pen(colour(p.colour), width);
     switch (p.style & U_PS_ENDCAP_MASK) {
     case U_PS_ENDCAP_SQUARE: pen.setCapStyle(Qt::SquareCap); break;

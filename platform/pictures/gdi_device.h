@@ -92,6 +92,11 @@ public:
     void chargePattern(const QImage& tile);
 
 private:
+    // Pens thinner than a pixel draw one pixel wide, as GDI's do; a little more, as an
+    // anti-aliased line between pixel rows looks fainter than the aliased one it
+    // stands for.
+    static constexpr double kHairlineWidth = 1.15;
+
     QPen devicePen() const;
     QBrush deviceBrush() const;
     QFont deviceFont() const;

@@ -121,7 +121,7 @@ void GdiDevice::paint(const QPainterPath& device, bool fill, bool stroke) {
     if (stroke && pen.style() != Qt::NoPen) {
         painter_.setPen(pen);
         painter_.setBrush(Qt::NoBrush);
-        const bool thin = pen.widthF() <= 1.0;
+        const bool thin = pen.widthF() <= kHairlineWidth;
         if (thin) painter_.translate(0.5, 0.5);
         painter_.drawPath(inside ? device : clippedStroke(device, box));
         if (thin) painter_.translate(-0.5, -0.5);
