@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QTextStream>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace platform::pictures {
