@@ -1,6 +1,7 @@
 // Loading a ".BMP" or ".WMF" file into a picture at its natural size. The picture is
 // opaque RGB32: transparency is laid over the caller's background, and a metafile is
-// drawn over it. A failure is a run-time error code instead of a picture.
+// drawn over it. A failure is a run-time error code instead of a picture. Metafile
+// text needs fonts, so a QGuiApplication must exist (offscreen will do).
 #pragma once
 
 #include "platform/errors/errors.h"
