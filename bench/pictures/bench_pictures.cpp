@@ -86,7 +86,8 @@ struct Files {
     Files() {
         photo = dir.filePath("photo.bmp");
         poster = dir.filePath("poster.bmp");
-        for (const auto& [path, bytes] : {std::pair{photo, ::photo(4000, 3000)}, std::pair{poster, ::poster(1920, 1080)}}) {
+        for (const auto& [path, bytes] :
+             {std::pair{photo, ::photo(4000, 3000)}, std::pair{poster, ::poster(1920, 1080)}}) {
             QFile f(path);
             if (f.open(QIODevice::WriteOnly)) f.write(bytes);
         }
@@ -128,9 +129,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::RegisterBenchmark("bmp24_4000x3000/LoadPicture", ours, files().photo)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("bmp24_4000x3000/QImage::load", qtReader, files().photo)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("bmp24_4000x3000/QImage::load", qtReader, files().photo)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("rle8_1920x1080/LoadPicture", ours, files().poster)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("rle8_1920x1080/QImage::load", qtReader, files().poster)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("rle8_1920x1080/QImage::load", qtReader, files().poster)
+        ->Unit(benchmark::kMillisecond);
     const QString shared = qEnvironmentVariable("MORLO_SHARED_FIXTURES", QStringLiteral(MORLO_SHARED_FIXTURES_DIR));
     const QDir wmf(shared + "/wmf");
     for (const QString& name : wmf.entryList({"*.wmf"}, QDir::Files, QDir::Name))

@@ -23,10 +23,10 @@ constexpr qint64 kMaxBmpBytes = 2 * limits::kMaxPixels * 4;
 constexpr int kAllocationLimitMb = static_cast<int>(limits::kMaxPixels * 4 / (1024 * 1024)) + 1;
 
 bool qtReadsWell(const BmpLayout& layout) {
-    const bool header = layout.headerSize == 12 || layout.headerSize == 40 || layout.headerSize == 108 ||
-                        layout.headerSize == 124;
-    const bool coding = layout.coding == BmpCoding::Rgb ||
-                        (layout.coding == BmpCoding::Bitfields && layout.compression == 3);
+    const bool header =
+        layout.headerSize == 12 || layout.headerSize == 40 || layout.headerSize == 108 || layout.headerSize == 124;
+    const bool coding =
+        layout.coding == BmpCoding::Rgb || (layout.coding == BmpCoding::Bitfields && layout.compression == 3);
     // Qt rounds 5- and 6-bit channels by shifting (31 becomes 248); ours scales them.
     const int bits = layout.bitCount;
     const bool depth = bits == 1 || bits == 4 || bits == 8 || bits == 24 || (layout.headerSize != 12 && bits == 32);
@@ -46,8 +46,8 @@ Decoded decodeWithQt(QIODevice& device, const BmpLayout& layout, QRgb background
 
 Decoded decodeEmbedded(const BmpLayout& layout, ByteView bytes, QRgb background, std::int64_t budget) {
     const ByteView stream = bytes.sub(layout.bitsOffset);
-    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(stream.data()),
-                                              static_cast<qsizetype>(stream.size()));
+    QByteArray data =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(stream.data()), static_cast<qsizetype>(stream.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, layout.coding == BmpCoding::Png ? "png" : "jpeg");
@@ -82,8 +82,8 @@ Decoded decodeBmp(QIODevice& device, QRgb background, BmpRoute route) {
     const ByteView view(head.constData(), static_cast<std::size_t>(head.size()));
     if (!view.has(0, kFileHeader) || view.u8(0) != 'B' || view.u8(1) != 'M')
         return Decoded::fail(Failure::DamagedPicture);
-    const auto parsed = readBmpLayout(view, static_cast<std::size_t>(total), kFileHeader, view.u32(10),
-                                      limits::kMaxPixels);
+    const auto parsed =
+        readBmpLayout(view, static_cast<std::size_t>(total), kFileHeader, view.u32(10), limits::kMaxPixels);
     if (const auto* f = std::get_if<Failure>(&parsed)) return Decoded::fail(*f);
     const BmpLayout& layout = std::get<BmpLayout>(parsed);
     if (route == BmpRoute::Auto && qtReadsWell(layout)) return decodeWithQt(device, layout, background);

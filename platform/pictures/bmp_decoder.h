@@ -2,8 +2,9 @@
 // well (Windows and OS/2 1.x headers, 1, 4, 8, 24 and 32 bits, uncompressed or with
 // colour masks, with a whole colour table); our own decoder takes the rest: OS/2 2.x
 // headers, 2-bit and 16-bit pixels, RLE (whose skipped pixels must show the
-// background), alpha masks, embedded PNG and JPEG, and every DIB inside a metafile. Our header check runs first in all cases, so size limits and cut-off
-// files are judged the same way whichever decoder follows.
+// background), alpha masks, embedded PNG and JPEG, and every DIB inside a metafile.
+// Our header check runs first in all cases, so size limits and cut-off files are
+// judged the same way whichever decoder follows.
 #pragma once
 
 #include "byte_view.h"

@@ -15,14 +15,12 @@ using errors::Failure;
 
 constexpr std::uint32_t kCoreHeader = 12;  // OS/2 1.x: 16-bit sizes, 3-byte colours
 constexpr std::uint32_t kInfoHeader = 40;
-constexpr std::uint32_t kV3Header = 56;    // first one with an alpha mask
-constexpr std::uint32_t kMaxHeader = 4096; // larger than any variant; later ones are read as V5
+constexpr std::uint32_t kV3Header = 56;     // first one with an alpha mask
+constexpr std::uint32_t kMaxHeader = 4096;  // larger than any variant; later ones are read as V5
 
 enum class Family { Core, Os2, Windows };
 
-bool isOs2Size(std::uint32_t size) {
-    return size >= 16 && size <= 64 && size != 40 && size != 52 && size != 56;
-}
+bool isOs2Size(std::uint32_t size) { return size >= 16 && size <= 64 && size != 40 && size != 52 && size != 56; }
 
 std::variant<Family, Failure> familyOf(std::uint32_t size) {
     if (size == kCoreHeader) return Family::Core;
@@ -36,30 +34,48 @@ std::variant<Family, Failure> familyOf(std::uint32_t size) {
 std::variant<BmpCoding, Failure> codingOf(Family family, std::uint32_t compression, int bitCount) {
     BmpCoding coding;
     switch (compression) {
-    case 0: coding = BmpCoding::Rgb; break;
-    case 1: coding = BmpCoding::Rle8; break;
-    case 2: coding = BmpCoding::Rle4; break;
-    case 3:
-        if (family == Family::Os2) return Failure::DamagedPicture;  // Huffman 1D fax coding
-        coding = BmpCoding::Bitfields;
-        break;
-    case 4: coding = family == Family::Os2 ? BmpCoding::Rle24 : BmpCoding::Jpeg; break;
-    case 5: coding = BmpCoding::Png; break;
-    case 6: coding = BmpCoding::Bitfields; break;  // with an alpha mask after the colour masks
-    default: return Failure::DamagedPicture;
+        case 0:
+            coding = BmpCoding::Rgb;
+            break;
+        case 1:
+            coding = BmpCoding::Rle8;
+            break;
+        case 2:
+            coding = BmpCoding::Rle4;
+            break;
+        case 3:
+            if (family == Family::Os2) return Failure::DamagedPicture;  // Huffman 1D fax coding
+            coding = BmpCoding::Bitfields;
+            break;
+        case 4:
+            coding = family == Family::Os2 ? BmpCoding::Rle24 : BmpCoding::Jpeg;
+            break;
+        case 5:
+            coding = BmpCoding::Png;
+            break;
+        case 6:
+            coding = BmpCoding::Bitfields;
+            break;  // with an alpha mask after the colour masks
+        default:
+            return Failure::DamagedPicture;
     }
     if (family == Family::Core && compression != 0) return Failure::DamagedPicture;
     const bool fits = [&] {
         switch (coding) {
-        case BmpCoding::Rgb:
-            return bitCount == 1 || bitCount == 2 || bitCount == 4 || bitCount == 8 || bitCount == 16 ||
-                   bitCount == 24 || bitCount == 32;
-        case BmpCoding::Bitfields: return bitCount == 16 || bitCount == 32;
-        case BmpCoding::Rle8: return bitCount == 8;
-        case BmpCoding::Rle4: return bitCount == 4;
-        case BmpCoding::Rle24: return bitCount == 24;
-        case BmpCoding::Jpeg:
-        case BmpCoding::Png: return true;
+            case BmpCoding::Rgb:
+                return bitCount == 1 || bitCount == 2 || bitCount == 4 || bitCount == 8 || bitCount == 16 ||
+                       bitCount == 24 || bitCount == 32;
+            case BmpCoding::Bitfields:
+                return bitCount == 16 || bitCount == 32;
+            case BmpCoding::Rle8:
+                return bitCount == 8;
+            case BmpCoding::Rle4:
+                return bitCount == 4;
+            case BmpCoding::Rle24:
+                return bitCount == 24;
+            case BmpCoding::Jpeg:
+            case BmpCoding::Png:
+                return true;
         }
         return false;
     }();
@@ -163,8 +179,8 @@ std::variant<BmpLayout, Failure> readBmpLayout(ByteView head, std::size_t totalS
         const std::uint64_t rowBits = static_cast<std::uint64_t>(layout.width) * layout.bitCount;
         layout.rowBytes = static_cast<std::size_t>((rowBits + 31) / 32 * 4);
         // The last row may lack its padding; anything shorter is a cut-off file.
-        const std::uint64_t needed = static_cast<std::uint64_t>(layout.rowBytes) * (layout.height - 1) +
-                                     (rowBits + 7) / 8;
+        const std::uint64_t needed =
+            static_cast<std::uint64_t>(layout.rowBytes) * (layout.height - 1) + (rowBits + 7) / 8;
         if (needed > totalSize - layout.bitsOffset) return Failure::DamagedPicture;
     }
     return layout;

@@ -37,9 +37,8 @@ struct BmpLayout {
 // `totalSize` is the size of all of them. `declaredBits` is the file header's offset
 // to the pixels (0 for a DIB, whose pixels follow its colour table). Sizes are checked
 // against `pixelBudget` before anything is allocated.
-std::variant<BmpLayout, errors::Failure> readBmpLayout(ByteView head, std::size_t totalSize,
-                                                       std::size_t infoAt, std::uint32_t declaredBits,
-                                                       std::int64_t pixelBudget);
+std::variant<BmpLayout, errors::Failure> readBmpLayout(ByteView head, std::size_t totalSize, std::size_t infoAt,
+                                                       std::uint32_t declaredBits, std::int64_t pixelBudget);
 
 // Whether a DIB's first stored row is its bottom one (the y origin of blits from it).
 bool dibRowsBottomUp(ByteView dib);

@@ -38,9 +38,7 @@ struct Channel {
         for (std::uint32_t v = 0; v <= top; ++v)
             levels[v] = static_cast<std::uint8_t>((static_cast<std::uint64_t>(v) * 255 + top / 2) / top);
     }
-    unsigned operator()(std::uint32_t pixel) const {
-        return mask == 0 ? 0 : levels[((pixel & mask) >> shift) >> drop];
-    }
+    unsigned operator()(std::uint32_t pixel) const { return mask == 0 ? 0 : levels[((pixel & mask) >> shift) >> drop]; }
 };
 
 QRgb* rowFor(const BmpLayout& layout, QImage& canvas, int stored) {
@@ -78,8 +76,8 @@ void bgrRows(const BmpLayout& layout, ByteView bytes, QImage& canvas) {
 void maskedRows(const BmpLayout& layout, ByteView bytes, QImage& canvas, QRgb background) {
     const Channel red(layout.masks[0]), green(layout.masks[1]), blue(layout.masks[2]), alpha(layout.masks[3]);
     const bool wide = layout.bitCount == 32;
-    const bool plain = wide && layout.masks[0] == 0xFF0000 && layout.masks[1] == 0xFF00 &&
-                       layout.masks[2] == 0xFF && layout.masks[3] == 0;
+    const bool plain = wide && layout.masks[0] == 0xFF0000 && layout.masks[1] == 0xFF00 && layout.masks[2] == 0xFF &&
+                       layout.masks[3] == 0;
     auto pixelAt = [wide](const unsigned char* src, int x) {
         return wide ? static_cast<std::uint32_t>(src[4 * x]) | src[4 * x + 1] << 8 | src[4 * x + 2] << 16 |
                           static_cast<std::uint32_t>(src[4 * x + 3]) << 24

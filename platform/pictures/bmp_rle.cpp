@@ -16,10 +16,7 @@ namespace {
 class RleCanvas {
 public:
     RleCanvas(const BmpLayout& layout, QImage& canvas, QRgb background)
-        : layout_(layout),
-          base_(canvas.bits()),
-          stride_(canvas.bytesPerLine()),
-          background_(background | 0xFF000000u) {
+        : layout_(layout), base_(canvas.bits()), stride_(canvas.bytesPerLine()), background_(background | 0xFF000000u) {
         line_ = lineAt(0);
     }
 

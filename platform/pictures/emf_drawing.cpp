@@ -183,9 +183,7 @@ void EnhancedPlayer::rectangle(const Record& r) {
     device_.rectangle(r.rect(8));
 }
 
-void EnhancedPlayer::roundRect(const Record& r) {
-    device_.roundRect(r.rect(8), QSizeF(r.s32(24), r.s32(28)));
-}
+void EnhancedPlayer::roundRect(const Record& r) { device_.roundRect(r.rect(8), QSizeF(r.s32(24), r.s32(28))); }
 
 void EnhancedPlayer::ellipse(const Record& r) {
     if (buildingPath_) {
@@ -271,9 +269,7 @@ QImage EnhancedPlayer::recordBitmap(const Record& r, std::size_t fieldsAt, bool 
 
 namespace {
 
-bool bottomUp(ByteView bytes, std::size_t fieldsAt) {
-    return dibRowsBottomUp(bytes.sub(bytes.u32(fieldsAt)));
-}
+bool bottomUp(ByteView bytes, std::size_t fieldsAt) { return dibRowsBottomUp(bytes.sub(bytes.u32(fieldsAt))); }
 
 }  // namespace
 

@@ -16,7 +16,7 @@ namespace {
 constexpr unsigned kMfComment = 0x000F;
 constexpr std::uint32_t kSignature = 0x43464D57;  // "WMFC"
 constexpr std::uint32_t kVersion = 0x00010000;
-constexpr std::size_t kPieceHead = 6 + 4 + 34;    // record head, escape and count, fields
+constexpr std::size_t kPieceHead = 6 + 4 + 34;  // record head, escape and count, fields
 
 }  // namespace
 

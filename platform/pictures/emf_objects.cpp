@@ -19,28 +19,40 @@ GdiBrush solidBrush(ColorRef colour) { return GdiBrush{U_BS_SOLID, colour, 0, QI
 std::optional<GdiObject> stockObject(std::uint32_t index) {
     GdiFont font;
     switch (index) {
-    case U_WHITE_BRUSH: return solidBrush(0xFFFFFF);
-    case U_LTGRAY_BRUSH: return solidBrush(0xC0C0C0);
-    case U_GRAY_BRUSH: return solidBrush(0x808080);
-    case U_DKGRAY_BRUSH: return solidBrush(0x404040);
-    case U_BLACK_BRUSH: return solidBrush(0);
-    case U_NULL_BRUSH: return GdiBrush{U_BS_NULL, 0, 0, QImage()};
-    case U_WHITE_PEN: return GdiPen{U_PS_SOLID, 0, 0xFFFFFF};
-    case U_BLACK_PEN: return GdiPen{U_PS_SOLID, 0, 0};
-    case U_NULL_PEN: return GdiPen{U_PS_NULL, 0, 0};
-    case U_OEM_FIXED_FONT:
-    case U_ANSI_FIXED_FONT:
-    case U_SYSTEM_FIXED_FONT:
-        font.face = QStringLiteral("Courier");
-        return font;
-    case U_ANSI_VAR_FONT:
-    case U_DEFAULT_GUI_FONT:
-        font.face = QStringLiteral("MS Sans Serif");
-        return font;
-    case U_SYSTEM_FONT:
-    case U_DEVICE_DEFAULT_FONT: return font;
-    case U_DEFAULT_PALETTE: return GdiPalette();
-    default: return std::nullopt;
+        case U_WHITE_BRUSH:
+            return solidBrush(0xFFFFFF);
+        case U_LTGRAY_BRUSH:
+            return solidBrush(0xC0C0C0);
+        case U_GRAY_BRUSH:
+            return solidBrush(0x808080);
+        case U_DKGRAY_BRUSH:
+            return solidBrush(0x404040);
+        case U_BLACK_BRUSH:
+            return solidBrush(0);
+        case U_NULL_BRUSH:
+            return GdiBrush{U_BS_NULL, 0, 0, QImage()};
+        case U_WHITE_PEN:
+            return GdiPen{U_PS_SOLID, 0, 0xFFFFFF};
+        case U_BLACK_PEN:
+            return GdiPen{U_PS_SOLID, 0, 0};
+        case U_NULL_PEN:
+            return GdiPen{U_PS_NULL, 0, 0};
+        case U_OEM_FIXED_FONT:
+        case U_ANSI_FIXED_FONT:
+        case U_SYSTEM_FIXED_FONT:
+            font.face = QStringLiteral("Courier");
+            return font;
+        case U_ANSI_VAR_FONT:
+        case U_DEFAULT_GUI_FONT:
+            font.face = QStringLiteral("MS Sans Serif");
+            return font;
+        case U_SYSTEM_FONT:
+        case U_DEVICE_DEFAULT_FONT:
+            return font;
+        case U_DEFAULT_PALETTE:
+            return GdiPalette();
+        default:
+            return std::nullopt;
     }
 }
 

@@ -26,7 +26,8 @@ DeviceFrame frameOf(QSize canvas, ByteView emf) {
     const double deviceX = emf.s32(72), deviceY = emf.s32(76);
     const double millimetresX = emf.s32(80), millimetresY = emf.s32(84);
     const double left = emf.s32(24), top = emf.s32(28), right = emf.s32(32), bottom = emf.s32(36);
-    const bool sane = deviceX > 0 && deviceY > 0 && millimetresX > 0 && millimetresY > 0 && right > left && bottom > top;
+    const bool sane =
+        deviceX > 0 && deviceY > 0 && millimetresX > 0 && millimetresY > 0 && right > left && bottom > top;
     const double perPixelX = sane ? millimetresX * 100 / deviceX : 2540.0 / 96;  // 0.01 mm per device pixel
     const double perPixelY = sane ? millimetresY * 100 / deviceY : 2540.0 / 96;
     frame.pixelsPerMillimetre = 100 / perPixelX;
@@ -154,7 +155,8 @@ void EnhancedPlayer::play() {
         if (!U_emf_record_sizeok(record, limit, &size, &type, 1) || size < kHead || size % 4 != 0) break;
         if (type == U_EMR_EOF || !device_.spend(limits::kWorkPerRecord)) break;
         const RecordKind* kind = type <= U_EMR_MAX ? table[type] : nullptr;
-        if (kind && size >= kind->minBytes && U_emf_record_safe(record)) (this->*kind->play)(Record{emf_.sub(at, size)});
+        if (kind && size >= kind->minBytes && U_emf_record_safe(record))
+            (this->*kind->play)(Record{emf_.sub(at, size)});
         at += size;
     }
     device_.flushPendingMask();
@@ -181,8 +183,12 @@ QPointF scaled(QPointF extent, ByteView r) {
 
 }  // namespace
 
-void EnhancedPlayer::scaleViewportExt(const Record& r) { device_.dc().viewportExt = scaled(device_.dc().viewportExt, r.bytes); }
-void EnhancedPlayer::scaleWindowExt(const Record& r) { device_.dc().windowExt = scaled(device_.dc().windowExt, r.bytes); }
+void EnhancedPlayer::scaleViewportExt(const Record& r) {
+    device_.dc().viewportExt = scaled(device_.dc().viewportExt, r.bytes);
+}
+void EnhancedPlayer::scaleWindowExt(const Record& r) {
+    device_.dc().windowExt = scaled(device_.dc().windowExt, r.bytes);
+}
 
 void EnhancedPlayer::setMapMode(const Record& r) {
     const std::uint32_t mode = r.u32(8);
@@ -212,11 +218,20 @@ void EnhancedPlayer::modifyWorldTransform(const Record& r) {
     const QTransform t = transformAt(r.bytes, 8);
     QTransform& world = device_.dc().world;
     switch (r.u32(32)) {
-    case U_MWT_IDENTITY: world = QTransform(); break;
-    case U_MWT_LEFTMULTIPLY: world = t * world; break;
-    case U_MWT_RIGHTMULTIPLY: world = world * t; break;
-    case kSetTransform: world = t; break;
-    default: break;
+        case U_MWT_IDENTITY:
+            world = QTransform();
+            break;
+        case U_MWT_LEFTMULTIPLY:
+            world = t * world;
+            break;
+        case U_MWT_RIGHTMULTIPLY:
+            world = world * t;
+            break;
+        case kSetTransform:
+            world = t;
+            break;
+        default:
+            break;
     }
 }
 
@@ -231,11 +246,16 @@ namespace {
 QRegion combined(const DeviceContext& dc, const QRegion& with, std::uint32_t mode, const QRect& canvas) {
     const QRegion current = dc.clipped ? dc.clip : QRegion(canvas);
     switch (mode) {
-    case U_RGN_AND: return current.intersected(with);
-    case U_RGN_OR: return current.united(with);
-    case U_RGN_XOR: return current.xored(with);
-    case U_RGN_DIFF: return current.subtracted(with);
-    default: return with;
+        case U_RGN_AND:
+            return current.intersected(with);
+        case U_RGN_OR:
+            return current.united(with);
+        case U_RGN_XOR:
+            return current.xored(with);
+        case U_RGN_DIFF:
+            return current.subtracted(with);
+        default:
+            return with;
     }
 }
 

@@ -17,14 +17,22 @@ namespace {
 
 QPainter::CompositionMode blitMode(std::uint32_t rop) {
     switch (rop) {
-    case U_SRCPAINT: return QPainter::RasterOp_SourceOrDestination;
-    case U_SRCAND: return QPainter::RasterOp_SourceAndDestination;
-    case U_SRCINVERT: return QPainter::RasterOp_SourceXorDestination;
-    case U_SRCERASE: return QPainter::RasterOp_SourceAndNotDestination;
-    case U_NOTSRCCOPY: return QPainter::RasterOp_NotSource;
-    case U_NOTSRCERASE: return QPainter::RasterOp_NotSourceAndNotDestination;
-    case U_MERGEPAINT: return QPainter::RasterOp_NotSourceOrDestination;
-    default: return QPainter::CompositionMode_SourceOver;
+        case U_SRCPAINT:
+            return QPainter::RasterOp_SourceOrDestination;
+        case U_SRCAND:
+            return QPainter::RasterOp_SourceAndDestination;
+        case U_SRCINVERT:
+            return QPainter::RasterOp_SourceXorDestination;
+        case U_SRCERASE:
+            return QPainter::RasterOp_SourceAndNotDestination;
+        case U_NOTSRCCOPY:
+            return QPainter::RasterOp_NotSource;
+        case U_NOTSRCERASE:
+            return QPainter::RasterOp_NotSourceAndNotDestination;
+        case U_MERGEPAINT:
+            return QPainter::RasterOp_NotSourceOrDestination;
+        default:
+            return QPainter::CompositionMode_SourceOver;
     }
 }
 
@@ -72,7 +80,8 @@ void GdiDevice::blit(const QImage& image, bool bottomUp, const QRectF& destinati
     flushPendingMask();
     if (image.isNull()) return;
     const double top = bottomUp ? image.height() - source.y() - source.height() : source.y();
-    const QRect from = QRectF(source.x(), top, source.width(), source.height()).normalized().toRect().intersected(image.rect());
+    const QRect from =
+        QRectF(source.x(), top, source.width(), source.height()).normalized().toRect().intersected(image.rect());
     const QPointF a = toDevice(destination.topLeft());
     const QPointF b = toDevice(destination.topLeft() + QPointF(destination.width(), destination.height()));
     const QRectF target = QRectF(a, b).normalized();
@@ -91,9 +100,8 @@ void GdiDevice::blit(const QImage& image, bool bottomUp, const QRectF& destinati
 
 void GdiDevice::blitOrPair(const QImage& image, bool bottomUp, const QRectF& destination, const QRectF& source,
                            std::uint32_t rop) {
-    if (pendingMask_ && rop == U_SRCAND && pendingMask_->destination == destination &&
-        pendingMask_->source == source && pendingMask_->bottomUp == bottomUp &&
-        pendingMask_->image.size() == image.size()) {
+    if (pendingMask_ && rop == U_SRCAND && pendingMask_->destination == destination && pendingMask_->source == source &&
+        pendingMask_->bottomUp == bottomUp && pendingMask_->image.size() == image.size()) {
         const QImage mask = pendingMask_->image;
         pendingMask_.reset();
         QImage combined(image.size(), QImage::Format_ARGB32);

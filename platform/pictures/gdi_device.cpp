@@ -29,12 +29,18 @@ constexpr std::array<QRgb, 20> kSystemPalette{
 // Millimetres per unit of the fixed map modes; they all count y upwards.
 double millimetresPerUnit(MapMode mode) {
     switch (mode) {
-    case MapMode::LoMetric: return 0.1;
-    case MapMode::HiMetric: return 0.01;
-    case MapMode::LoEnglish: return 0.254;
-    case MapMode::HiEnglish: return 0.0254;
-    case MapMode::Twips: return 25.4 / 1440;
-    default: return 1;
+        case MapMode::LoMetric:
+            return 0.1;
+        case MapMode::HiMetric:
+            return 0.01;
+        case MapMode::LoEnglish:
+            return 0.254;
+        case MapMode::HiEnglish:
+            return 0.0254;
+        case MapMode::Twips:
+            return 25.4 / 1440;
+        default:
+            return 1;
     }
 }
 
@@ -76,21 +82,22 @@ QTransform GdiDevice::logicalToDevice() const {
     const DeviceContext& dc = dc_;
     double sx = frame_.pixelsPerUnit, sy = frame_.pixelsPerUnit;
     switch (dc.mapMode) {
-    case MapMode::Text: break;
-    case MapMode::Isotropic:
-    case MapMode::Anisotropic:
-        sx = dc.viewportExt.x() / dc.windowExt.x();
-        sy = dc.viewportExt.y() / dc.windowExt.y();
-        if (dc.mapMode == MapMode::Isotropic) {
-            const double s = std::min(std::abs(sx), std::abs(sy));
-            sx = std::copysign(s, sx);
-            sy = std::copysign(s, sy);
-        }
-        break;
-    default:
-        sx = frame_.pixelsPerMillimetre * millimetresPerUnit(dc.mapMode);
-        sy = -sx;
-        break;
+        case MapMode::Text:
+            break;
+        case MapMode::Isotropic:
+        case MapMode::Anisotropic:
+            sx = dc.viewportExt.x() / dc.windowExt.x();
+            sy = dc.viewportExt.y() / dc.windowExt.y();
+            if (dc.mapMode == MapMode::Isotropic) {
+                const double s = std::min(std::abs(sx), std::abs(sy));
+                sx = std::copysign(s, sx);
+                sy = std::copysign(s, sy);
+            }
+            break;
+        default:
+            sx = frame_.pixelsPerMillimetre * millimetresPerUnit(dc.mapMode);
+            sy = -sx;
+            break;
     }
     const QTransform page(sx, 0, 0, sy, dc.viewportOrg.x() - dc.windowOrg.x() * sx,
                           dc.viewportOrg.y() - dc.windowOrg.y() * sy);
@@ -162,20 +169,32 @@ QPen GdiDevice::devicePen() const {
     const double width = std::clamp(p.width * std::abs(scale().x()), kHairlineWidth, limit);
     QPen pen(colour(p.colour), width);
     switch (p.style & U_PS_ENDCAP_MASK) {
-    case U_PS_ENDCAP_SQUARE: pen.setCapStyle(Qt::SquareCap); break;
-    case U_PS_ENDCAP_FLAT: pen.setCapStyle(Qt::FlatCap); break;
-    default: pen.setCapStyle(Qt::RoundCap); break;
+        case U_PS_ENDCAP_SQUARE:
+            pen.setCapStyle(Qt::SquareCap);
+            break;
+        case U_PS_ENDCAP_FLAT:
+            pen.setCapStyle(Qt::FlatCap);
+            break;
+        default:
+            pen.setCapStyle(Qt::RoundCap);
+            break;
     }
     switch (p.style & U_PS_JOIN_MASK) {
-    case U_PS_JOIN_BEVEL: pen.setJoinStyle(Qt::BevelJoin); break;
-    case U_PS_JOIN_MITER: pen.setJoinStyle(Qt::MiterJoin); break;
-    default: pen.setJoinStyle(Qt::RoundJoin); break;
+        case U_PS_JOIN_BEVEL:
+            pen.setJoinStyle(Qt::BevelJoin);
+            break;
+        case U_PS_JOIN_MITER:
+            pen.setJoinStyle(Qt::MiterJoin);
+            break;
+        default:
+            pen.setJoinStyle(Qt::RoundJoin);
+            break;
     }
     // Styled lines exist only for thin pens and geometric ones; other wide pens draw solid.
     const bool geometric = (p.style & U_PS_TYPE_MASK) == U_PS_GEOMETRIC;
     if ((p.width <= 1 || geometric) && kind >= U_PS_DASH && kind <= U_PS_DASHDOTDOT) {
-        static const std::array<QList<qreal>, 4> kDashes{
-            QList<qreal>{18, 6}, QList<qreal>{3, 3}, QList<qreal>{9, 6, 3, 6}, QList<qreal>{9, 3, 3, 3, 3, 3}};
+        static const std::array<QList<qreal>, 4> kDashes{QList<qreal>{18, 6}, QList<qreal>{3, 3},
+                                                         QList<qreal>{9, 6, 3, 6}, QList<qreal>{9, 3, 3, 3, 3, 3}};
         pen.setDashPattern(kDashes[static_cast<std::size_t>(kind - U_PS_DASH)]);
         pen.setCapStyle(Qt::FlatCap);
     }
@@ -185,21 +204,23 @@ QPen GdiDevice::devicePen() const {
 QBrush GdiDevice::deviceBrush() const {
     const GdiBrush& b = dc_.brush;
     switch (b.style) {
-    case U_BS_NULL: return Qt::NoBrush;
-    case U_BS_HATCHED: {
-        static constexpr std::array<Qt::BrushStyle, 6> kHatches{Qt::HorPattern,   Qt::VerPattern,
-                                                                Qt::FDiagPattern, Qt::BDiagPattern,
-                                                                Qt::CrossPattern, Qt::DiagCrossPattern};
-        const auto hatch = static_cast<std::size_t>(b.hatch);
-        return QBrush(colour(b.colour), hatch < kHatches.size() ? kHatches[hatch] : Qt::SolidPattern);
-    }
-    case U_BS_PATTERN:
-    case U_BS_DIBPATTERN:
-    case U_BS_DIBPATTERNPT:
-    case U_BS_DIBPATTERN8X8:
-        if (!b.pattern.isNull()) return QBrush(b.pattern);
-        return QBrush(colour(b.colour));
-    default: return QBrush(colour(b.colour));
+        case U_BS_NULL:
+            return Qt::NoBrush;
+        case U_BS_HATCHED: {
+            static constexpr std::array<Qt::BrushStyle, 6> kHatches{Qt::HorPattern,   Qt::VerPattern,
+                                                                    Qt::FDiagPattern, Qt::BDiagPattern,
+                                                                    Qt::CrossPattern, Qt::DiagCrossPattern};
+            const auto hatch = static_cast<std::size_t>(b.hatch);
+            return QBrush(colour(b.colour), hatch < kHatches.size() ? kHatches[hatch] : Qt::SolidPattern);
+        }
+        case U_BS_PATTERN:
+        case U_BS_DIBPATTERN:
+        case U_BS_DIBPATTERNPT:
+        case U_BS_DIBPATTERN8X8:
+            if (!b.pattern.isNull()) return QBrush(b.pattern);
+            return QBrush(colour(b.colour));
+        default:
+            return QBrush(colour(b.colour));
     }
 }
 
@@ -214,23 +235,23 @@ void GdiDevice::prepareFixed(QPainter::CompositionMode mode) {
 
 bool GdiDevice::prepareShape() {
     static constexpr std::array<QPainter::CompositionMode, 17> kRop2{
-        QPainter::CompositionMode_SourceOver,                 // (unused)
-        QPainter::CompositionMode_SourceOver,                 // R2_BLACK (pen made black below)
-        QPainter::RasterOp_NotSourceOrDestination,            // R2_NOTMERGEPEN
-        QPainter::RasterOp_NotSourceAndDestination,           // R2_MASKNOTPEN
-        QPainter::RasterOp_NotSource,                         // R2_NOTCOPYPEN
-        QPainter::RasterOp_SourceAndNotDestination,           // R2_MASKPENNOT
-        QPainter::RasterOp_NotDestination,                    // R2_NOT
-        QPainter::RasterOp_SourceXorDestination,              // R2_XORPEN
-        QPainter::RasterOp_NotSourceOrNotDestination,         // R2_NOTMASKPEN
-        QPainter::RasterOp_SourceAndDestination,              // R2_MASKPEN
-        QPainter::RasterOp_NotSourceXorDestination,           // R2_NOTXORPEN
-        QPainter::CompositionMode_Destination,                // R2_NOP
-        QPainter::RasterOp_NotSourceOrDestination,            // R2_MERGENOTPEN
-        QPainter::CompositionMode_SourceOver,                 // R2_COPYPEN
-        QPainter::RasterOp_SourceOrNotDestination,            // R2_MERGEPENNOT
-        QPainter::RasterOp_SourceOrDestination,               // R2_MERGEPEN
-        QPainter::CompositionMode_SourceOver,                 // R2_WHITE (pen made white below)
+        QPainter::CompositionMode_SourceOver,          // (unused)
+        QPainter::CompositionMode_SourceOver,          // R2_BLACK (pen made black below)
+        QPainter::RasterOp_NotSourceOrDestination,     // R2_NOTMERGEPEN
+        QPainter::RasterOp_NotSourceAndDestination,    // R2_MASKNOTPEN
+        QPainter::RasterOp_NotSource,                  // R2_NOTCOPYPEN
+        QPainter::RasterOp_SourceAndNotDestination,    // R2_MASKPENNOT
+        QPainter::RasterOp_NotDestination,             // R2_NOT
+        QPainter::RasterOp_SourceXorDestination,       // R2_XORPEN
+        QPainter::RasterOp_NotSourceOrNotDestination,  // R2_NOTMASKPEN
+        QPainter::RasterOp_SourceAndDestination,       // R2_MASKPEN
+        QPainter::RasterOp_NotSourceXorDestination,    // R2_NOTXORPEN
+        QPainter::CompositionMode_Destination,         // R2_NOP
+        QPainter::RasterOp_NotSourceOrDestination,     // R2_MERGENOTPEN
+        QPainter::CompositionMode_SourceOver,          // R2_COPYPEN
+        QPainter::RasterOp_SourceOrNotDestination,     // R2_MERGEPENNOT
+        QPainter::RasterOp_SourceOrDestination,        // R2_MERGEPEN
+        QPainter::CompositionMode_SourceOver,          // R2_WHITE (pen made white below)
     };
     if (dc_.rop2 == U_R2_NOP) return false;
     prepareFixed(kRop2[static_cast<std::size_t>(dc_.rop2)]);

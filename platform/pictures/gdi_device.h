@@ -22,9 +22,9 @@ struct DeviceFrame {
     MapMode mapMode = MapMode::Anisotropic;
     QPointF windowOrg, windowExt{1, 1};
     QPointF viewportExt{1, 1};
-    double pixelsPerUnit = 1;     // MM_TEXT: device pixels per logical unit
+    double pixelsPerUnit = 1;                // MM_TEXT: device pixels per logical unit
     double pixelsPerMillimetre = 96 / 25.4;  // of the device the fixed map modes measure on
-    QTransform toPicture;         // device pixels to picture pixels
+    QTransform toPicture;                    // device pixels to picture pixels
 };
 
 enum class ArcKind { Open, Pie, Chord };
@@ -78,8 +78,7 @@ public:
     // when it is stored bottom-up.
     // `bitsOffset` places the pixels when something sits between table and pixels.
     QImage dibImage(ByteView dib, bool paletteColours, std::int64_t budget, std::uint32_t bitsOffset = 0);
-    void blit(const QImage& image, bool bottomUp, const QRectF& destination, const QRectF& source,
-              std::uint32_t rop);
+    void blit(const QImage& image, bool bottomUp, const QRectF& destination, const QRectF& source, std::uint32_t rop);
     // A bitmap with transparency often travels as two blits over the same rectangles:
     // its mask ORed in, then its colours ANDed. A SRCPAINT blit waits here for its
     // partner, and the pair is drawn as one picture with an alpha channel; anything

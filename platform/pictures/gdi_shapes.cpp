@@ -26,10 +26,14 @@ QPolygonF clippedPolygon(const QPolygonF& polygon, const QRectF& box) {
     for (int edge = 0; edge < 4 && !out.isEmpty(); ++edge) {
         auto inside = [&](QPointF p) {
             switch (edge) {
-            case 0: return p.x() >= box.left();
-            case 1: return p.x() <= box.right();
-            case 2: return p.y() >= box.top();
-            default: return p.y() <= box.bottom();
+                case 0:
+                    return p.x() >= box.left();
+                case 1:
+                    return p.x() <= box.right();
+                case 2:
+                    return p.y() >= box.top();
+                default:
+                    return p.y() <= box.bottom();
             }
         };
         auto cross = [&](QPointF a, QPointF b) {
@@ -262,17 +266,21 @@ void GdiDevice::patBlt(const QRectF& box, std::uint32_t rop) {
     const QRectF device = deviceRect(box);
     if (!afford(device)) return;
     switch (rop) {
-    case U_BLACKNESS:
-    case U_WHITENESS:
-        prepareFixed(QPainter::CompositionMode_SourceOver);
-        painter_.fillRect(device, rop == U_BLACKNESS ? Qt::black : Qt::white);
-        return;
-    case U_DSTINVERT:
-        prepareFixed(QPainter::RasterOp_NotDestination);
-        painter_.fillRect(device, Qt::white);
-        return;
-    case U_PATINVERT: prepareFixed(QPainter::RasterOp_SourceXorDestination); break;
-    default: prepareFixed(QPainter::CompositionMode_SourceOver); break;
+        case U_BLACKNESS:
+        case U_WHITENESS:
+            prepareFixed(QPainter::CompositionMode_SourceOver);
+            painter_.fillRect(device, rop == U_BLACKNESS ? Qt::black : Qt::white);
+            return;
+        case U_DSTINVERT:
+            prepareFixed(QPainter::RasterOp_NotDestination);
+            painter_.fillRect(device, Qt::white);
+            return;
+        case U_PATINVERT:
+            prepareFixed(QPainter::RasterOp_SourceXorDestination);
+            break;
+        default:
+            prepareFixed(QPainter::CompositionMode_SourceOver);
+            break;
     }
     painter_.setBackgroundMode(dc_.opaqueBackground ? Qt::OpaqueMode : Qt::TransparentMode);
     painter_.setBackground(colour(dc_.backgroundColour));

@@ -26,15 +26,15 @@ struct GdiPen {
 };
 
 struct GdiBrush {
-    int style = 0;              // BS_SOLID, BS_NULL, BS_HATCHED, BS_PATTERN, BS_DIBPATTERN...
-    ColorRef colour = 0xFFFFFF; // white
-    int hatch = 0;              // HS_*
-    QImage pattern;             // the tile of a pattern brush
+    int style = 0;               // BS_SOLID, BS_NULL, BS_HATCHED, BS_PATTERN, BS_DIBPATTERN...
+    ColorRef colour = 0xFFFFFF;  // white
+    int hatch = 0;               // HS_*
+    QImage pattern;              // the tile of a pattern brush
 };
 
 struct GdiFont {
-    int height = 0;  // logical units; negative: character height, positive: cell height
-    int width = 0;   // average character width, 0: the face's own
+    int height = 0;      // logical units; negative: character height, positive: cell height
+    int width = 0;       // average character width, 0: the face's own
     int escapement = 0;  // tenths of a degree, counter-clockwise
     int weight = 400;
     bool italic = false;
@@ -67,15 +67,15 @@ struct DeviceContext {
     bool windingFill = false;      // ALTERNATE unless SETPOLYFILLMODE says WINDING
     int textAlign = 0;             // TA_* flags
     int textCharExtra = 0;
-    int rop2 = 13;                 // R2_COPYPEN
+    int rop2 = 13;  // R2_COPYPEN
     MapMode mapMode = MapMode::Anisotropic;
-    QTransform world;              // logical to page space; only enhanced metafiles change it
+    QTransform world;  // logical to page space; only enhanced metafiles change it
     QPointF windowOrg, windowExt{1, 1};
     QPointF viewportOrg, viewportExt{1, 1};
     bool clockwiseArcs = false;
-    QPointF position;              // current position, logical
+    QPointF position;  // current position, logical
     bool clipped = false;
-    QRegion clip;                  // device pixels, when clipped
+    QRegion clip;  // device pixels, when clipped
 };
 
 }  // namespace platform::pictures

@@ -64,11 +64,13 @@ QStringList familiesFor(const GdiFont& font) {
 // widths of the lower-case letters and the space, weighted by their frequency in
 // English text (weights in thousandths).
 double windowsAverageWidth(const QFontMetricsF& metrics) {
-    static constexpr std::array<int, 26> kLetterWeights{64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20,
-                                                        56, 56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2};
+    static constexpr std::array<int, 26> kLetterWeights{64, 14, 27, 35, 100, 20, 14, 42, 63, 3,  6, 35, 20,
+                                                        56, 56, 17, 4,  49,  56, 71, 31, 10, 18, 3, 18, 2};
     constexpr int kSpaceWeight = 166;
     double sum = kSpaceWeight * metrics.horizontalAdvance(QLatin1Char(' '));
-    for (int i = 0; i < 26; ++i) sum += kLetterWeights[static_cast<std::size_t>(i)] * metrics.horizontalAdvance(QLatin1Char(static_cast<char>('a' + i)));
+    for (int i = 0; i < 26; ++i)
+        sum += kLetterWeights[static_cast<std::size_t>(i)] *
+               metrics.horizontalAdvance(QLatin1Char(static_cast<char>('a' + i)));
     return sum / 1000;
 }
 
@@ -100,8 +102,7 @@ QFont GdiDevice::deviceFont() const {
         const double wanted = std::abs(f.width * s.x());
         if (natural > 0) font.setStretch(std::clamp(static_cast<int>(std::lround(100 * wanted / natural)), 1, 4000));
     }
-    if (dc_.textCharExtra != 0)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, dc_.textCharExtra * std::abs(s.x()));
+    if (dc_.textCharExtra != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, dc_.textCharExtra * std::abs(s.x()));
     return font;
 }
 
@@ -125,7 +126,9 @@ void GdiDevice::text(QPointF reference, const QString& string, const std::vector
     const int horizontal = dc_.textAlign & U_TA_CENTER;
     const int vertical = dc_.textAlign & U_TA_BASELINE;
     const double left = horizontal == U_TA_CENTER ? -width / 2 : horizontal == U_TA_RIGHT ? -width : 0;
-    const double baseline = vertical == U_TA_BASELINE ? 0 : vertical == U_TA_BOTTOM ? -metrics.descent() : metrics.ascent();
+    const double baseline = vertical == U_TA_BASELINE ? 0
+                            : vertical == U_TA_BOTTOM ? -metrics.descent()
+                                                      : metrics.ascent();
     const double height = metrics.ascent() + metrics.descent();
 
     const QRectF reach(origin.x() - width - height, origin.y() - 2 * height, 2 * (width + height), 4 * height);

@@ -25,13 +25,15 @@ using errors::Failure;
 Decoded decodeFrom(QIODevice& device, QRgb background) {
     const QByteArray head = device.peek(16);
     switch (pictureKindOf(ByteView(head.constData(), static_cast<std::size_t>(head.size())))) {
-    case PictureKind::Bmp: return decodeBmp(device, background);
-    case PictureKind::Metafile: {
-        if (device.size() > limits::kMaxMetafileBytes) return Decoded::fail(Failure::PictureTooLarge);
-        const QByteArray all = device.readAll();
-        return renderMetafile(ByteView(all.constData(), static_cast<std::size_t>(all.size())), background);
-    }
-    case PictureKind::Unknown: break;
+        case PictureKind::Bmp:
+            return decodeBmp(device, background);
+        case PictureKind::Metafile: {
+            if (device.size() > limits::kMaxMetafileBytes) return Decoded::fail(Failure::PictureTooLarge);
+            const QByteArray all = device.readAll();
+            return renderMetafile(ByteView(all.constData(), static_cast<std::size_t>(all.size())), background);
+        }
+        case PictureKind::Unknown:
+            break;
     }
     return Decoded::fail(Failure::NotAPicture);
 }

@@ -188,8 +188,7 @@ void MetafilePlayer::dibStretchBlt(const WmfRecord& r) {
         device_.patBlt(destination, rop);
         return;
     }
-    blitDib(r.from(dib), false, destination, QRectF(src.x, src.y, srcSize.x, srcSize.y),
-            rop);
+    blitDib(r.from(dib), false, destination, QRectF(src.x, src.y, srcSize.x, srcSize.y), rop);
 }
 
 void MetafilePlayer::dibBitBlt(const WmfRecord& r) {
@@ -215,8 +214,8 @@ void MetafilePlayer::setDibToDev(const WmfRecord& r) {
     const char* dib = nullptr;
     U_WMRSETDIBTODEV_get(r.contents(), &dst, &size, &src, &usage, &scanCount, &startScan, &dib);
     const QPointF s = device_.scale();
-    blitDib(r.from(dib), usage == U_DIB_PAL_COLORS,
-            QRectF(dst.x, dst.y, size.x / s.x(), size.y / s.y()), QRectF(src.x, src.y, size.x, size.y), U_SRCCOPY);
+    blitDib(r.from(dib), usage == U_DIB_PAL_COLORS, QRectF(dst.x, dst.y, size.x / s.x(), size.y / s.y()),
+            QRectF(src.x, src.y, size.x, size.y), U_SRCCOPY);
 }
 
 }  // namespace platform::pictures

@@ -31,7 +31,9 @@ std::optional<QPointF> firstWindowExtent(ByteView file, std::size_t firstRecord)
     return std::nullopt;
 }
 
-int pixels(double units, double perInch) { return std::max(1, static_cast<int>(std::lround(units * kScreenDpi / perInch))); }
+int pixels(double units, double perInch) {
+    return std::max(1, static_cast<int>(std::lround(units * kScreenDpi / perInch)));
+}
 
 }  // namespace
 

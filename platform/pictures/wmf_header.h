@@ -16,12 +16,12 @@
 namespace platform::pictures {
 
 struct MetafileFrame {
-    QSize size;                 // the natural size in pixels
-    QPointF windowOrg;          // the logical rectangle the picture shows before any
-    QPointF windowExt;          //   record changes the window
-    double pixelsPerUnit = 1;   // device pixels per logical unit in MM_TEXT
+    QSize size;                // the natural size in pixels
+    QPointF windowOrg;         // the logical rectangle the picture shows before any
+    QPointF windowExt;         //   record changes the window
+    double pixelsPerUnit = 1;  // device pixels per logical unit in MM_TEXT
     std::size_t firstRecord = 0;
-    int objectCount = 0;        // size of the object table the header asks for
+    int objectCount = 0;  // size of the object table the header asks for
 };
 
 std::variant<MetafileFrame, errors::Failure> readMetafileFrame(ByteView file, std::int64_t pixelBudget);

@@ -97,13 +97,14 @@ void MetafilePlayer::createPalette(const WmfRecord& r) {
 void MetafilePlayer::createPatternBrush(const WmfRecord& r) {
     const ByteView bitmap = r.bytes.sub(6);
     constexpr std::size_t kReserved = 18;  // between the bitmap header and its bits
-    QByteArray packed(reinterpret_cast<const char*>(bitmap.data()), static_cast<qsizetype>(std::min<std::size_t>(bitmap.size(), 14)));
+    QByteArray packed(reinterpret_cast<const char*>(bitmap.data()),
+                      static_cast<qsizetype>(std::min<std::size_t>(bitmap.size(), 14)));
     const ByteView bits = bitmap.sub(14 + kReserved);
     packed.append(reinterpret_cast<const char*>(bits.data()), static_cast<qsizetype>(bits.size()));
     const DeviceContext& dc = device_.dc();
-    QImage tile = monoBitmap16(ByteView(packed.constData(), static_cast<std::size_t>(packed.size())),
-                               device_.colour(dc.textColour), device_.colour(dc.backgroundColour),
-                               device_.patternAllowance());
+    QImage tile =
+        monoBitmap16(ByteView(packed.constData(), static_cast<std::size_t>(packed.size())),
+                     device_.colour(dc.textColour), device_.colour(dc.backgroundColour), device_.patternAllowance());
     device_.chargePattern(tile);
     addObject(GdiBrush{U_BS_PATTERN, dc.textColour, 0, tile});
 }

@@ -92,8 +92,7 @@ private:
     void dibBitBlt(const WmfRecord& r);
     void setDibToDev(const WmfRecord& r);
     void arcShape(const WmfRecord& r, ArcKind kind);
-    void blitDib(ByteView dib, bool paletteColours, const QRectF& destination, const QRectF& source,
-                 std::uint32_t rop);
+    void blitDib(ByteView dib, bool paletteColours, const QRectF& destination, const QRectF& source, std::uint32_t rop);
 
     MetafileFrame frame_;
     GdiDevice device_;

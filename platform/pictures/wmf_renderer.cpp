@@ -18,7 +18,8 @@ Decoded renderMetafile(ByteView file, QRgb background) {
     Decoded canvas = blankPicture(f.size.width(), f.size.height(), background, limits::kMaxPixels);
     if (canvas.failure) return canvas;
     const auto enhanced = embeddedEnhancedMetafile(file, f.firstRecord);
-    const ByteView emf = enhanced ? ByteView(enhanced->constData(), static_cast<std::size_t>(enhanced->size())) : ByteView();
+    const ByteView emf =
+        enhanced ? ByteView(enhanced->constData(), static_cast<std::size_t>(enhanced->size())) : ByteView();
     if (enhanced && EnhancedPlayer::playable(emf)) {
         EnhancedPlayer player(canvas.image, emf);
         player.play();

@@ -130,11 +130,15 @@ std::vector<Variant> variants() {
     const QRgb grey = qRgb(128, 128, 128);
     std::vector<Variant> v;
     // 2 bits per pixel, 4x1: indexes 0 1 2 3.
-    v.push_back({"2-bit", bmpFile(infoHeader(4, 1, 2, 0), palette({red, green, blue, white}), bytes({0x1B, 0, 0, 0})),
-                 0, {{{0, 0}, red}, {{1, 0}, green}, {{2, 0}, blue}, {{3, 0}, white}}});
+    v.push_back({"2-bit",
+                 bmpFile(infoHeader(4, 1, 2, 0), palette({red, green, blue, white}), bytes({0x1B, 0, 0, 0})),
+                 0,
+                 {{{0, 0}, red}, {{1, 0}, green}, {{2, 0}, blue}, {{3, 0}, white}}});
     // OS/2 2.x header (64 bytes), 8 bits, 2x2 bottom-up.
-    v.push_back({"OS/2 2.x header", bmpFile(infoHeader(2, 2, 8, 0, 64, 2), palette({red, blue}), bytes({0, 1, 0, 0, 1, 0, 0, 0})),
-                 0, {{{0, 1}, red}, {{1, 1}, blue}, {{0, 0}, blue}, {{1, 0}, red}}});
+    v.push_back({"OS/2 2.x header",
+                 bmpFile(infoHeader(2, 2, 8, 0, 64, 2), palette({red, blue}), bytes({0, 1, 0, 0, 1, 0, 0, 0})),
+                 0,
+                 {{{0, 1}, red}, {{1, 1}, blue}, {{0, 0}, blue}, {{1, 0}, red}}});
     // OS/2 1.x header (12 bytes, 3-byte colours).
     {
         QByteArray core;
@@ -143,7 +147,9 @@ std::vector<Variant> variants() {
         put16(core, 1);
         put16(core, 1);
         put16(core, 8);
-        v.push_back({"OS/2 1.x header", bmpFile(core, palette({green, blue}, 3), bytes({1, 0, 0, 0})), 0,
+        v.push_back({"OS/2 1.x header",
+                     bmpFile(core, palette({green, blue}, 3), bytes({1, 0, 0, 0})),
+                     0,
                      {{{0, 0}, blue}, {{1, 0}, green}}});
     }
     // RLE8 4x3: a run, an end of line, a delta of one pixel, an absolute run, end of bitmap.
@@ -152,20 +158,31 @@ std::vector<Variant> variants() {
                  bmpFile(infoHeader(4, 3, 8, 1), palette({red, green, blue}),
                          bytes({4, 1, 0, 0, 0, 2, 1, 0, 0, 3, 0, 1, 2, 0, 0, 1})),
                  grey,
-                 {{{0, 2}, green}, {{3, 2}, green}, {{0, 1}, grey}, {{1, 1}, red}, {{2, 1}, green}, {{3, 1}, blue},
+                 {{{0, 2}, green},
+                  {{3, 2}, green},
+                  {{0, 1}, grey},
+                  {{1, 1}, red},
+                  {{2, 1}, green},
+                  {{3, 1}, blue},
                   {{0, 0}, grey}}});
     // RLE4 5x1: a run of two alternating nibbles, then an absolute run of three.
-    v.push_back({"RLE4", bmpFile(infoHeader(5, 1, 4, 2), palette({red, green, blue}), bytes({2, 0x12, 0, 3, 0x20, 0x10, 0, 1})),
-                 0, {{{0, 0}, green}, {{1, 0}, blue}, {{2, 0}, blue}, {{3, 0}, red}, {{4, 0}, green}}});
+    v.push_back({"RLE4",
+                 bmpFile(infoHeader(5, 1, 4, 2), palette({red, green, blue}), bytes({2, 0x12, 0, 3, 0x20, 0x10, 0, 1})),
+                 0,
+                 {{{0, 0}, green}, {{1, 0}, blue}, {{2, 0}, blue}, {{3, 0}, red}, {{4, 0}, green}}});
     // OS/2 RLE24 3x1: a run of two blue pixels, then a run of one red one.
-    v.push_back({"RLE24", bmpFile(infoHeader(3, 1, 24, 4, 64), {}, bytes({2, 255, 0, 0, 1, 0, 0, 255, 0, 1})),
-                 0, {{{0, 0}, blue}, {{1, 0}, blue}, {{2, 0}, red}}});
+    v.push_back({"RLE24",
+                 bmpFile(infoHeader(3, 1, 24, 4, 64), {}, bytes({2, 255, 0, 0, 1, 0, 0, 255, 0, 1})),
+                 0,
+                 {{{0, 0}, blue}, {{1, 0}, blue}, {{2, 0}, red}}});
     // 32-bit with an alpha mask after the colour masks (BI_ALPHABITFIELDS), over white.
     {
         QByteArray masks;
         for (std::uint32_t m : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u}) put32(masks, m);
-        v.push_back({"alpha bitfields", bmpFile(infoHeader(2, 1, 32, 6), masks, bytes({0, 0, 255, 255, 0, 0, 0, 128})),
-                     white, {{{0, 0}, red}, {{1, 0}, qRgb(127, 127, 127)}}});
+        v.push_back({"alpha bitfields",
+                     bmpFile(infoHeader(2, 1, 32, 6), masks, bytes({0, 0, 255, 255, 0, 0, 0, 128})),
+                     white,
+                     {{{0, 0}, red}, {{1, 0}, qRgb(127, 127, 127)}}});
     }
     // 16-bit 5-6-5 colour masks on a V5 header: full channels stay full.
     {
@@ -173,7 +190,8 @@ std::vector<Variant> variants() {
         QByteArray masks;
         for (std::uint32_t m : {0xF800u, 0x07E0u, 0x001Fu, 0u}) put32(masks, m);
         header.replace(40, 16, masks);
-        v.push_back({"V5 5-6-5", bmpFile(header, {}, bytes({0x00, 0xF8, 0x1F, 0x00})), 0, {{{0, 0}, red}, {{1, 0}, blue}}});
+        v.push_back(
+            {"V5 5-6-5", bmpFile(header, {}, bytes({0x00, 0xF8, 0x1F, 0x00})), 0, {{{0, 0}, red}, {{1, 0}, blue}}});
     }
     // A PNG inside a BMP (BI_PNG).
     {
@@ -184,7 +202,8 @@ std::vector<Variant> variants() {
         QBuffer buffer(&encoded);
         buffer.open(QIODevice::WriteOnly);
         png.save(&buffer, "PNG");
-        v.push_back({"embedded PNG", bmpFile(infoHeader(3, 2, 0, 5), {}, encoded), 0, {{{0, 0}, green}, {{2, 1}, blue}}});
+        v.push_back(
+            {"embedded PNG", bmpFile(infoHeader(3, 2, 0, 5), {}, encoded), 0, {{{0, 0}, green}, {{2, 1}, blue}}});
     }
     return v;
 }

@@ -71,7 +71,8 @@ struct EmfCase {
 
 std::vector<EmfCase> emfCases() {
     return {
-        {"path with a curve, filled", [](auto& e) {
+        {"path with a curve, filled",
+         [](auto& e) {
              fill(e, kRed);
              e.record(59, {});
              e.record(27, {10, 10});
@@ -82,7 +83,8 @@ std::vector<EmfCase> emfCases() {
              e.record(62, {0, 0, 100, 100});
          },
          {{{50, 50}, kRed}, {{20, 20}, kRed}, {{95, 95}, kWhite}}},
-        {"path, stroked with a wide pen", [](auto& e) {
+        {"path, stroked with a wide pen",
+         [](auto& e) {
              e.record(38, {2, 0x00010000, 8, 0, ref(kBlue)});
              e.record(37, {2});
              e.record(59, {});
@@ -92,15 +94,22 @@ std::vector<EmfCase> emfCases() {
              e.record(64, {0, 0, 100, 100});
          },
          {{{50, 50}, kBlue}, {{50, 40}, kWhite}}},
-        {"world transform", [](auto& e) {
+        {"world transform",
+         [](auto& e) {
              e.record(35, {bits(2), 0, 0, bits(2), 0, 0});
              fill(e, kRed);
              rectangle(e, 5, 5, 45, 45);
          },
          {{{50, 50}, kRed}, {{85, 85}, kRed}, {{95, 95}, kWhite}}},
-        {"clip rectangle", [](auto& e) { fill(e, kRed); e.record(30, {0, 0, 50, 100}); rectangle(e, 0, 0, 100, 100); },
+        {"clip rectangle",
+         [](auto& e) {
+             fill(e, kRed);
+             e.record(30, {0, 0, 50, 100});
+             rectangle(e, 0, 0, 100, 100);
+         },
          {{{25, 50}, kRed}, {{75, 50}, kWhite}}},
-        {"clip region", [](auto& e) {
+        {"clip region",
+         [](auto& e) {
              fill(e, kRed);
              QByteArray region;
              for (std::uint32_t v : {32u, 1u, 1u, 16u, 50u, 0u, 100u, 100u, 50u, 0u, 100u, 100u}) put32(region, v);
@@ -108,7 +117,8 @@ std::vector<EmfCase> emfCases() {
              rectangle(e, 0, 0, 100, 100);
          },
          {{{25, 50}, kWhite}, {{75, 50}, kRed}}},
-        {"SAVEDC/RESTOREDC", [](auto& e) {
+        {"SAVEDC/RESTOREDC",
+         [](auto& e) {
              fill(e, kRed);
              e.record(33, {});
              e.record(39, {3, 0, ref(kBlue), 0});
@@ -117,14 +127,16 @@ std::vector<EmfCase> emfCases() {
              rectangle(e, 10, 10, 90, 90);
          },
          {{{50, 50}, kRed}}},
-        {"POLYGON16", [](auto& e) {
+        {"POLYGON16",
+         [](auto& e) {
              fill(e, kBlue);
              QByteArray points;
              for (int v : {10, 90, 90, 90, 50, 10}) put16(points, v);
              e.record(86, {0, 0, 100, 100, 3}, points);
          },
          {{{50, 70}, kBlue}, {{15, 20}, kWhite}}},
-        {"STRETCHDIBITS", [](auto& e) {
+        {"STRETCHDIBITS",
+         [](auto& e) {
              QByteArray bmi = infoHeader(2, 2, 24, 0);
              QByteArray pixels;
              for (QRgb c : {kRed, kWhite, kBlue, kRed}) {
@@ -133,8 +145,9 @@ std::vector<EmfCase> emfCases() {
                  pixels.append(static_cast<char>(qRed(c)));
                  if (pixels.size() % 8 == 6) pixels.append(2, '\0');
              }
-             e.record(81, {0, 0, 100, 100, 0, 0, 0, 0, 2, 2, 80, bmi.size(), 80 + bmi.size(), pixels.size(), 0,
-                           0x00CC0020, 100, 100},
+             e.record(81,
+                      {0, 0, 100, 100, 0, 0, 0, 0, 2, 2, 80, bmi.size(), 80 + bmi.size(), pixels.size(), 0, 0x00CC0020,
+                       100, 100},
                       bmi + pixels);
          },
          {{{25, 25}, kBlue}, {{75, 25}, kRed}, {{25, 75}, kRed}, {{75, 75}, kWhite}}},

@@ -35,7 +35,8 @@ TEST(LoaderErrors, EachFailureHasItsCode) {
         {"empty file", writeTempFile("empty.wmf", {}), Code::InvalidPicture},
         {"cut-off BMP", writeTempFile("cut.bmp", bmp.left(bmp.size() - 9)), Code::InvalidFileFormat},
         {"header only", writeTempFile("head.bmp", bmp.left(20)), Code::InvalidFileFormat},
-        {"100000 x 100000", writeTempFile("huge.bmp", bmpFile(infoHeader(100000, 100000, 24, 0), {}, QByteArray(64, '\0'))),
+        {"100000 x 100000",
+         writeTempFile("huge.bmp", bmpFile(infoHeader(100000, 100000, 24, 0), {}, QByteArray(64, '\0'))),
          Code::OutOfMemory},
         {"metafile without a size", writeTempFile("nosize.wmf", MetafileBuilder().plain()), Code::InvalidFileFormat},
         {"cut-off metafile header", writeTempFile("cut.wmf", MetafileBuilder().placeable(10, 10).left(30)),
@@ -53,9 +54,9 @@ TEST(LoaderErrors, EachFailureHasItsCode) {
 TEST(LoaderErrors, FormatComesFromTheContentNotTheName) {
     const QByteArray bmp = smallBmp();
     const QByteArray wmf = MetafileBuilder().placeable(8, 8);
-    for (const auto& [name, bytes, size] : {std::tuple{"picture.wmf", bmp, QSize(4, 2)},
-                                            std::tuple{"drawing.bmp", wmf, QSize(8, 8)},
-                                            std::tuple{"no-extension", bmp, QSize(4, 2)}}) {
+    for (const auto& [name, bytes, size] :
+         {std::tuple{"picture.wmf", bmp, QSize(4, 2)}, std::tuple{"drawing.bmp", wmf, QSize(8, 8)},
+          std::tuple{"no-extension", bmp, QSize(4, 2)}}) {
         SCOPED_TRACE(name);
         const LoadResult result = LoadPicture(writeTempFile(name, bytes));
         ASSERT_EQ(result.error, Code::None);

@@ -51,7 +51,8 @@ QString writeTempFile(const QString& name, const QByteArray& bytes) {
     dirs.push_back(std::make_unique<QTemporaryDir>());
     const QString path = dirs.back()->filePath(name);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) ADD_FAILURE() << "cannot write " << path.toStdString();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
     return path;
 }
 
@@ -135,7 +136,8 @@ QByteArray MetafileBuilder::placeable(int width, int height, int unitsPerInch, i
     put16(p, unitsPerInch);
     put32(p, 0);
     int checksum = 0;
-    for (int i = 0; i < p.size(); i += 2) checksum ^= static_cast<unsigned char>(p[i]) | static_cast<unsigned char>(p[i + 1]) << 8;
+    for (int i = 0; i < p.size(); i += 2)
+        checksum ^= static_cast<unsigned char>(p[i]) | static_cast<unsigned char>(p[i + 1]) << 8;
     put16(p, checksum);
     return p + plain(objects);
 }

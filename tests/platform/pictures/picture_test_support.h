@@ -17,8 +17,8 @@ QString sharedFixtures();
 QString ownFixtures();
 
 struct Difference {
-    int maxChannel = 0;      // the largest difference of any channel of any pixel
-    double meanAbsolute = 0; // per channel, over all pixels
+    int maxChannel = 0;       // the largest difference of any channel of any pixel
+    double meanAbsolute = 0;  // per channel, over all pixels
 };
 // `reference` may carry alpha; it is laid over `background` first.
 Difference compare(const QImage& picture, const QImage& reference, QRgb background);
@@ -58,7 +58,8 @@ private:
 // header whose frame is `width` x `height` pixels of a 96-dpi reference device.
 class EnhancedBuilder {
 public:
-    EnhancedBuilder& record(std::uint32_t type, std::initializer_list<std::int64_t> values, const QByteArray& tail = {});
+    EnhancedBuilder& record(std::uint32_t type, std::initializer_list<std::int64_t> values,
+                            const QByteArray& tail = {});
     QByteArray bytes(int width, int height) const;
 
 private:
