@@ -7,25 +7,18 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include "tests/support/files.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
+using tests::support::contents;
+using tests::support::put;
+
 using platform::errors::Code;
 using platform::forms::MessageRequest;
 using namespace morlo::core;
-
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return "<unreadable>";
-    return f.readAll();
-}
-
-void put(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 QString fixture(const char* name) { return qEnvironmentVariable("MORLO_FIXTURES") + "/storage/" + name; }
 

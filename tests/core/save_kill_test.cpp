@@ -6,6 +6,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include "tests/support/files.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -13,6 +15,8 @@
 #include <unistd.h>
 
 namespace {
+
+using tests::support::contents;
 
 using platform::errors::Code;
 using platform::profile::WriteStage;
@@ -23,12 +27,6 @@ const QStringList kFiles{"morlo.ini", "MORLOTXT.OVR", "MORLOLST.DAT", "MORLOSND.
 
 const std::vector<WriteStage> kStages{WriteStage::TempOpened, WriteStage::HalfWritten, WriteStage::Written,
                                       WriteStage::Synced, WriteStage::Renamed};
-
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return "<unreadable>";
-    return f.readAll();
-}
 
 AppState stateFor(const QString& appDir, int generation) {
     static const QString hash = MakePasswordHash("pw");

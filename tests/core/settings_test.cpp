@@ -5,9 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include "tests/support/files.h"
+
 #include <gtest/gtest.h>
 
 namespace {
+
+using tests::support::contents;
+using tests::support::put;
 
 using platform::errors::Code;
 using platform::forms::MessageRequest;
@@ -23,18 +28,6 @@ const QString kMessage1 = QStringLiteral(
     "will be returned to t");
 const QString kMessage2 =
     QStringLiteral("That is not the correct password.  Either you don't belong here, or you've got a bad memory!");
-
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return "<unreadable>";
-    return f.readAll();
-}
-
-void put(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 bool digitsOnly(const QString& s) {
     for (const QChar c : s)

@@ -5,24 +5,17 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include "tests/support/files.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
+using tests::support::contents;
+using tests::support::put;
+
 using platform::errors::Code;
 using namespace platform::profile;
-
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return "<unreadable>";
-    return f.readAll();
-}
-
-void put(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 // The file's lines without the blank ones the writer puts between sections.
 QList<QByteArray> nonBlankLines(const QByteArray& bytes) {
