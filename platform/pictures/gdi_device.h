@@ -91,10 +91,8 @@ public:
     void chargePattern(const QImage& tile);
 
 private:
-    // Pens thinner than a pixel draw one pixel wide, as GDI's do; a little more, as an
-    // anti-aliased line between pixel rows looks fainter than the aliased one it
-    // stands for.
-    static constexpr double kHairlineWidth = 1.15;
+    // Pens thinner than a pixel draw one pixel wide, as GDI's do.
+    static constexpr double kHairlineWidth = 1.0;
 
     QPen devicePen() const;
     QBrush deviceBrush() const;
@@ -104,6 +102,7 @@ private:
     // Pays for a drawing: its fixed cost, `points` and the pixels of its clipped bounds.
     bool afford(const QRectF& deviceBounds, std::int64_t points = 0, std::int64_t extraWork = 0);
     void paint(const QPainterPath& device, bool fill, bool stroke);
+    void hairline(const QPainterPath& device);
     QTransform logicalToDevice() const;
 
     struct PendingMask {

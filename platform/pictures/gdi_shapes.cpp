@@ -4,6 +4,8 @@
 
 #include <uwmf.h>
 
+#include <QPainterPathStroker>
+
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -109,27 +111,53 @@ QPainterPath clippedStroke(const QPainterPath& path, const QRectF& box) {
 
 }  // namespace
 
-// Fill first, then the outline. A GDI coordinate names a pixel, and a thin line runs
-// through pixel centres; Qt's coordinates are pixel corners, so thin outlines move by
-// half a pixel to land on the pixels GDI would light.
+// A GDI coordinate names a pixel, and a one-pixel line runs through pixel centres;
+// Qt's coordinates are pixel corners, so hairlines move by half a pixel to land on the
+// pixels GDI would light. Anti-aliased, such a line between pixel rows looks fainter
+// than the aliased one it stands for; a second pass a little further on gives it that
+// weight back, at the cost of two of Qt's fast one-pixel passes.
+void GdiDevice::hairline(const QPainterPath& device) {
+    constexpr double kCentre = 0.5;
+    constexpr double kSecondPass = 0.65;
+    painter_.translate(kCentre, kCentre);
+    painter_.drawPath(device);
+    painter_.translate(kSecondPass - kCentre, kSecondPass - kCentre);
+    painter_.drawPath(device);
+    painter_.translate(-kSecondPass, -kSecondPass);
+}
+
+// Fill first, then the outline. A wide outline that reaches past the picture is
+// turned into the shape it covers, and that shape is cut to the picture and filled,
+// so a pen wider than the picture costs no more than a fill.
 void GdiDevice::paint(const QPainterPath& device, bool fill, bool stroke) {
     const QPen pen = painter_.pen();
     const QBrush brush = painter_.brush();
-    const double margin = pen.style() == Qt::NoPen ? 2 : pen.widthF() + 2;
-    const QRectF box = QRectF(canvas_.rect()).adjusted(-margin, -margin, margin, margin);
-    const bool inside = box.contains(device.controlPointRect());
+    const QRectF picture = QRectF(canvas_.rect()).adjusted(-2, -2, 2, 2);
+    const double width = pen.style() == Qt::NoPen ? 0 : pen.widthF();
+    const QRectF reach = picture.adjusted(-width, -width, width, width);
+    const QRectF bounds = device.controlPointRect();
     if (fill && brush.style() != Qt::NoBrush) {
         painter_.setPen(Qt::NoPen);
-        painter_.drawPath(inside ? device : clippedFill(device, box));
+        painter_.drawPath(picture.contains(bounds) ? device : clippedFill(device, picture));
     }
-    if (stroke && pen.style() != Qt::NoPen) {
-        painter_.setPen(pen);
-        painter_.setBrush(Qt::NoBrush);
-        const bool thin = pen.widthF() <= kHairlineWidth;
-        if (thin) painter_.translate(0.5, 0.5);
-        painter_.drawPath(inside ? device : clippedStroke(device, box));
-        if (thin) painter_.translate(-0.5, -0.5);
+    if (!stroke || pen.style() == Qt::NoPen) return;
+    painter_.setBrush(Qt::NoBrush);
+    painter_.setPen(pen);
+    const bool inside = reach.contains(bounds);
+    if (width <= kHairlineWidth) {
+        hairline(inside ? device : clippedStroke(device, reach));
+        return;
     }
+    if (inside) {
+        painter_.drawPath(device);
+        return;
+    }
+    QPainterPathStroker stroker(pen);
+    QPainterPath covered = clippedFill(stroker.createStroke(clippedStroke(device, reach)), picture);
+    covered.setFillRule(Qt::WindingFill);
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(pen.brush());
+    painter_.drawPath(covered);
 }
 
 void GdiDevice::line(QPointF from, QPointF to) {

@@ -31,7 +31,7 @@ constexpr std::int64_t kMaxPatternPixels = 256LL * 256;
 // worst cases of each kind (tiny shapes, self-crossing polygons, glyphs, bitmaps).
 constexpr std::int64_t kMaxPaintWork = 700LL * 1000 * 1000;
 constexpr std::int64_t kWorkPerRecord = 50;
-constexpr std::int64_t kWorkPerDrawing = 3000;
+constexpr std::int64_t kWorkPerDrawing = 4000;
 constexpr std::int64_t kWorkPerPoint = 5000;
 constexpr std::int64_t kPixelsPerWork = 1;  // filled device pixels per unit
 constexpr std::int64_t kWorkPerGlyph = 2000;
