@@ -12,10 +12,9 @@ SurfaceView::SurfaceView(PrintSurface& surface, QWidget* parent) : QWidget(paren
 
 SurfaceView::~SurfaceView() { draw_set_flush_callback(surface_.handle(), nullptr, nullptr); }
 
-void SurfaceView::paintEvent(QPaintEvent* event) {
+void SurfaceView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawImage(QPoint(0, 0), surface_.image());
-    Q_UNUSED(event);
 }
 
 void SurfaceView::onFlush(void* context, DrawSurface) {
