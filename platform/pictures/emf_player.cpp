@@ -282,8 +282,8 @@ void EnhancedPlayer::extSelectClipRgn(const Record& r) {
 // Only a finished path can become the clip; one being built stays open.
 void EnhancedPlayer::selectClipPath(const Record& r) {
     if (!path_ || buildingPath_) return;
-    const QRegion region(path_->toFillPolygon().toPolygon(),
-                         device_.dc().windingFill ? Qt::WindingFill : Qt::OddEvenFill);
+    const QRegion region = device_.regionOf(*path_);
+    if (device_.stopped()) return;
     device_.setClip(combined(device_.dc(), region, r.u32(8), device_.canvasRect()));
     path_.reset();
 }

@@ -161,12 +161,17 @@ QColor GdiDevice::colour(ColorRef ref) const {
     return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
 }
 
+double GdiDevice::devicePenWidth() const {
+    if ((dc_.pen.style & U_PS_STYLE_MASK) == U_PS_NULL) return 0;
+    const double limit = 2.0 * std::max(canvas_.width(), canvas_.height());
+    return std::clamp(dc_.pen.width * std::abs(scale().x()), kHairlineWidth, limit);
+}
+
 QPen GdiDevice::devicePen() const {
     const GdiPen& p = dc_.pen;
     const int kind = p.style & U_PS_STYLE_MASK;
     if (kind == U_PS_NULL) return Qt::NoPen;
-    const double limit = 2.0 * std::max(canvas_.width(), canvas_.height());
-    const double width = std::clamp(p.width * std::abs(scale().x()), kHairlineWidth, limit);
+    const double width = devicePenWidth();
     QPen pen(colour(p.colour), width);
     switch (p.style & U_PS_ENDCAP_MASK) {
         case U_PS_ENDCAP_SQUARE:
@@ -190,6 +195,9 @@ QPen GdiDevice::devicePen() const {
             pen.setJoinStyle(Qt::RoundJoin);
             break;
     }
+    // No picture draws with a pen this wide on purpose; mitred and bevelled joins of
+    // such a pen along a curve cost the rasteriser seconds, round ones milliseconds.
+    if (width > kWidestSharpJoins) pen.setJoinStyle(Qt::RoundJoin);
     // Styled lines exist only for thin pens and geometric ones; other wide pens draw solid.
     const bool geometric = (p.style & U_PS_TYPE_MASK) == U_PS_GEOMETRIC;
     if ((p.width <= 1 || geometric) && kind >= U_PS_DASH && kind <= U_PS_DASHDOTDOT) {
@@ -276,7 +284,8 @@ bool GdiDevice::spend(std::int64_t work) {
 }
 
 bool GdiDevice::afford(const QRectF& deviceBounds, std::int64_t points, std::int64_t extraWork) {
-    const QRectF seen = deviceBounds.intersected(QRectF(canvas_.rect()));
+    const double half = devicePenWidth() / 2;
+    const QRectF seen = deviceBounds.adjusted(-half, -half, half, half).intersected(QRectF(canvas_.rect()));
     const auto area = static_cast<std::int64_t>(std::ceil(seen.width() + 1) * std::ceil(seen.height() + 1));
     const std::int64_t clipRects = dc_.clipped ? dc_.clip.rectCount() : 0;
     return spend(limits::kWorkPerDrawing + points * limits::kWorkPerPoint + area / limits::kPixelsPerWork +

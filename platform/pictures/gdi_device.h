@@ -70,6 +70,8 @@ public:
     void patBlt(const QRectF& box, std::uint32_t rop);
     // A path already in device coordinates (enhanced metafiles build them point by point).
     void drawPath(const QPainterPath& device, bool fill, bool stroke);
+    // The pixels a device path fills, for clipping to it.
+    QRegion regionOf(const QPainterPath& device);
     // `advances` are logical units along the baseline, one per character (or none).
     void text(QPointF reference, const QString& text, const std::vector<double>& advances, std::uint32_t options,
               const std::optional<QRectF>& box);
@@ -93,8 +95,10 @@ public:
 private:
     // Pens thinner than a pixel draw one pixel wide, as GDI's do.
     static constexpr double kHairlineWidth = 1.0;
+    static constexpr double kWidestSharpJoins = 256;
 
     QPen devicePen() const;
+    double devicePenWidth() const;
     QBrush deviceBrush() const;
     QFont deviceFont() const;
     bool prepareShape();

@@ -1,14 +1,13 @@
 // Lines and shapes: each maps its logical geometry to device pixels, pays for its
 // clipped bounds from the paint budget, and draws with the selected pen and brush.
 #include "gdi_device.h"
+#include "shape_clipping.h"
 
 #include <uwmf.h>
 
 #include <QPainterPathStroker>
 
 #include <cmath>
-#include <optional>
-#include <utility>
 
 namespace platform::pictures {
 
@@ -16,97 +15,6 @@ namespace {
 
 double rayAngle(QPointF centre, QPointF through) {
     return std::atan2(-(through.y() - centre.y()), through.x() - centre.x()) * 180.0 / M_PI;
-}
-
-// Geometry far outside the picture costs the rasteriser as much as geometry inside
-// it, so shapes are cut to the picture (with a margin for the pen) first. Fills are
-// clipped polygon by polygon (Sutherland-Hodgman against a rectangle keeps every
-// inside point's winding number, so both fill rules still hold); outlines segment by
-// segment.
-QPolygonF clippedPolygon(const QPolygonF& polygon, const QRectF& box) {
-    QPolygonF out = polygon;
-    for (int edge = 0; edge < 4 && !out.isEmpty(); ++edge) {
-        auto inside = [&](QPointF p) {
-            switch (edge) {
-                case 0:
-                    return p.x() >= box.left();
-                case 1:
-                    return p.x() <= box.right();
-                case 2:
-                    return p.y() >= box.top();
-                default:
-                    return p.y() <= box.bottom();
-            }
-        };
-        auto cross = [&](QPointF a, QPointF b) {
-            const double t = edge == 0   ? (box.left() - a.x()) / (b.x() - a.x())
-                             : edge == 1 ? (box.right() - a.x()) / (b.x() - a.x())
-                             : edge == 2 ? (box.top() - a.y()) / (b.y() - a.y())
-                                         : (box.bottom() - a.y()) / (b.y() - a.y());
-            return a + (b - a) * t;
-        };
-        QPolygonF next;
-        next.reserve(out.size() + 4);
-        for (qsizetype i = 0; i < out.size(); ++i) {
-            const QPointF a = out[i], b = out[(i + 1) % out.size()];
-            const bool ia = inside(a), ib = inside(b);
-            if (ia) next.append(a);
-            if (ia != ib) next.append(cross(a, b));
-        }
-        out = std::move(next);
-    }
-    return out;
-}
-
-// Liang-Barsky: the part of segment a-b inside the box, if any.
-std::optional<std::pair<QPointF, QPointF>> clippedSegment(QPointF a, QPointF b, const QRectF& box) {
-    double t0 = 0, t1 = 1;
-    const QPointF d = b - a;
-    const double p[4] = {-d.x(), d.x(), -d.y(), d.y()};
-    const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return std::nullopt;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1) return std::nullopt;
-    }
-    return std::pair{a + d * t0, a + d * t1};
-}
-
-QPainterPath clippedFill(const QPainterPath& path, const QRectF& box) {
-    QPainterPath out;
-    out.setFillRule(path.fillRule());
-    for (const QPolygonF& polygon : path.toSubpathPolygons()) {
-        const QPolygonF clipped = clippedPolygon(polygon, box);
-        if (clipped.size() >= 3) out.addPolygon(clipped);
-    }
-    return out;
-}
-
-QPainterPath clippedStroke(const QPainterPath& path, const QRectF& box) {
-    QPainterPath out;
-    for (const QPolygonF& line : path.toSubpathPolygons()) {
-        bool open = false;
-        QPointF last;
-        for (qsizetype i = 0; i + 1 < line.size(); ++i) {
-            const auto piece = clippedSegment(line[i], line[i + 1], box);
-            if (!piece) {
-                open = false;
-                continue;
-            }
-            if (!open || piece->first != last) out.moveTo(piece->first);
-            out.lineTo(piece->second);
-            last = piece->second;
-            open = true;
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -134,7 +42,6 @@ void GdiDevice::paint(const QPainterPath& device, bool fill, bool stroke) {
     const QBrush brush = painter_.brush();
     const QRectF picture = QRectF(canvas_.rect()).adjusted(-2, -2, 2, 2);
     const double width = pen.style() == Qt::NoPen ? 0 : pen.widthF();
-    const QRectF reach = picture.adjusted(-width, -width, width, width);
     const QRectF bounds = device.controlPointRect();
     if (fill && brush.style() != Qt::NoBrush) {
         painter_.setPen(Qt::NoPen);
@@ -143,7 +50,9 @@ void GdiDevice::paint(const QPainterPath& device, bool fill, bool stroke) {
     if (!stroke || pen.style() == Qt::NoPen) return;
     painter_.setBrush(Qt::NoBrush);
     painter_.setPen(pen);
-    const bool inside = reach.contains(bounds);
+    const double half = width / 2 + 1;
+    const bool inside = picture.contains(bounds.adjusted(-half, -half, half, half));
+    const QRectF reach = picture.adjusted(-width, -width, width, width);
     if (width <= kHairlineWidth) {
         hairline(inside ? device : clippedStroke(device, reach));
         return;
@@ -158,6 +67,18 @@ void GdiDevice::paint(const QPainterPath& device, bool fill, bool stroke) {
     painter_.setPen(Qt::NoPen);
     painter_.setBrush(pen.brush());
     painter_.drawPath(covered);
+}
+
+QRegion GdiDevice::regionOf(const QPainterPath& device) {
+    const QPainterPath inside = clippedFill(device, QRectF(canvas_.rect()).adjusted(-1, -1, 1, 1));
+    if (!afford(inside.boundingRect(), inside.elementCount())) return {};
+    const Qt::FillRule rule = dc_.windingFill ? Qt::WindingFill : Qt::OddEvenFill;
+    QRegion region;
+    for (const QPolygonF& polygon : inside.toSubpathPolygons()) {
+        const QRegion part(polygon.toPolygon(), rule);
+        region = dc_.windingFill ? region.united(part) : region.xored(part);
+    }
+    return region;
 }
 
 void GdiDevice::line(QPointF from, QPointF to) {

@@ -29,7 +29,7 @@ constexpr std::int64_t kMaxPatternPixels = 256LL * 256;
 // desktop machine; playback stops when it is spent, so that no metafile keeps the
 // loader busy for as long as a second. What each thing costs was measured on the
 // worst cases of each kind (tiny shapes, self-crossing polygons, glyphs, bitmaps).
-constexpr std::int64_t kMaxPaintWork = 700LL * 1000 * 1000;
+constexpr std::int64_t kMaxPaintWork = 500LL * 1000 * 1000;
 constexpr std::int64_t kWorkPerRecord = 50;
 constexpr std::int64_t kWorkPerDrawing = 4000;
 constexpr std::int64_t kWorkPerPoint = 5000;
