@@ -132,7 +132,7 @@ void frmShow::Form_Activate() {
     if (isYes(s.UseSound) && s.SoundRepeat != QLatin1String("True") && FirstSlide != QLatin1String("False") &&
         s.ShowType != QLatin1String("Lst")) {
         state_.CurSoundName = s.SoundName;
-        playSlideSound();
+        morlo::core::PlaySlideSound(state_);
     }
     if (isYes(s.UseMidi) && FirstSlide != QLatin1String("False")) startMusic();
 }
@@ -160,7 +160,7 @@ void frmShow::Timer2_Timer() {
     if (isYes(s.UseSound)) {
         if (s.ShowType == QLatin1String("Lst") || s.ShowType == QLatin1String("Ran") ||
             (s.ShowType == QLatin1String("Seq") && isYes(s.SoundRepeat)))
-            playSlideSound();
+            morlo::core::PlaySlideSound(state_);
     }
     if (isYes(s.UseMidi) && isYes(s.MidiRepeat) && FirstSlide == QLatin1String("False")) startMusic();
     FirstSlide = QStringLiteral("False");
@@ -392,8 +392,6 @@ void frmShow::MCIWnd1_ModeChange(const QString& mode) {
     if (mode == QLatin1String("stopped") && isYes(s.UseMidi) && s.MidiRepeat == QLatin1String("False"))
         startMusic();
 }
-
-void frmShow::playSlideSound() { morlo::core::PlaySlideSound(state_); }
 
 void frmShow::grabInput(bool on) {
     const bool wanted = on && state_.settings.PwdEnabled == QLatin1String("-1") && isVisible();

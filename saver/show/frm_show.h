@@ -69,7 +69,6 @@ private:
     void slideError(platform::errors::Code code, const QString& name);
     void reportError(platform::errors::Code code);
     void startMusic();
-    void playSlideSound();
     void setSlideTimer();
     bool passwordLetsClose();
     void grabInput(bool on);

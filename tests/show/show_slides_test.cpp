@@ -176,7 +176,7 @@ TEST_F(Slides, ClearFirstBlanksTheScreenWithAndWithoutATransition) {
 TEST_F(Slides, AMissingFileIsNamedInCyanAndTheShowGoesOn) {
     picture("a.bmp", 60, 40, qRgb(250, 250, 0));
     const QString gone = picture("b.bmp", 60, 40, qRgb(0, 0, 250));
-    auto& show = open();
+    open();
     tick();
     const QImage before = composed();
     QFile::remove(gone);
