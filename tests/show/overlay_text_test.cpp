@@ -46,7 +46,7 @@ TEST(DrawOverlay, PlacesTheTextByPosition) {
     const Case cases[] = {
         {"Center", W / 2.0 - TW / 2.0, H / 2.0 - TH / 2.0},
         {"Top", W / 2.0 - TW / 2.0, 0},
-        {"Bottom", W / 2.0 - TW / 2.0, H - TH},
+        {"Bottom", W / 2.0 - TW / 2.0, static_cast<double>(H - TH)},
         {"Custom", 100, 50},
         {"center", 0, 0},
         {"", 0, 0},
