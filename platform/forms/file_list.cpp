@@ -33,7 +33,8 @@ QString FileList::List(int i) const {
 void FileList::refresh() {
     QDir dir(path_);
     dir.setNameFilters(pattern_.split(QLatin1Char(';'), Qt::SkipEmptyParts));
-    dir.setFilter(QDir::Files | QDir::Readable | QDir::Hidden);
+    // Hidden files (a leading dot) stay out, as in the desktop's own file list.
+    dir.setFilter(QDir::Files | QDir::Readable);
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
     names_ = dir.entryList();
 }

@@ -1,8 +1,13 @@
+// The real box, its self-close in show mode and its line on stderr.
 #include "message_box.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace platform::forms {
@@ -12,6 +17,16 @@ namespace {
 MessageHandler& handler() {
     static MessageHandler h;
     return h;
+}
+
+struct ShowMode {
+    bool on = false;
+    std::chrono::milliseconds timeout = kShowModeBoxTimeout;
+};
+
+ShowMode& showMode() {
+    static ShowMode mode;
+    return mode;
 }
 
 struct ButtonSpec {
@@ -48,9 +63,18 @@ Answer showQtBox(const MessageRequest& r) {
     QMessageBox::StandardButtons all;
     for (const auto& s : specs) all |= s.button;
     box.setStandardButtons(all);
-    if (r.defaultButton >= 0 && r.defaultButton < static_cast<int>(specs.size()))
-        box.setDefaultButton(specs[r.defaultButton].button);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    const bool knownDefault = r.defaultButton >= 0 && r.defaultButton < static_cast<int>(specs.size());
+    const QMessageBox::StandardButton defaultButton = specs[knownDefault ? r.defaultButton : 0].button;
+    box.setDefaultButton(defaultButton);
+    // A title bar but nothing that closes the box other than its own buttons.
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    QTimer selfClose;
+    if (showMode().on) {
+        selfClose.setSingleShot(true);
+        QObject::connect(&selfClose, &QTimer::timeout, &box,
+                         [&box, defaultButton] { box.button(defaultButton)->click(); });
+        selfClose.start(showMode().timeout);
+    }
     const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const auto& s : specs)
         if (s.button == clicked) return s.answer;
@@ -59,8 +83,18 @@ Answer showQtBox(const MessageRequest& r) {
 
 }  // namespace
 
+QString logLine(const QString& text) {
+    static const QRegularExpression kLineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
+    QStringList lines;
+    for (const QString& line : text.split(kLineBreak))
+        if (const QString t = line.trimmed(); !t.isEmpty()) lines.append(t);
+    return QStringLiteral("morlo: ") + lines.join(QLatin1Char(' '));
+}
+
 Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, int defaultButton) {
     const MessageRequest request{title, text, buttons, icon, defaultButton};
+    std::fputs((logLine(text) + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
     if (handler()) return handler()(request);
     return showQtBox(request);
 }
@@ -68,6 +102,12 @@ Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& ti
 MessageHandler setMessageHandler(MessageHandler h) {
     std::swap(handler(), h);
     return h;
+}
+
+bool setShowMode(bool on) { return std::exchange(showMode().on, on); }
+
+std::chrono::milliseconds setShowModeTimeout(std::chrono::milliseconds timeout) {
+    return std::exchange(showMode().timeout, timeout);
 }
 
 }  // namespace platform::forms

@@ -1,13 +1,20 @@
 // Message boxes: every box the program shows goes through MsgBox, so that tests can
-// read what would be shown and answer it instead of a user.
+// read what would be shown and answer it instead of a user. Every text is also written
+// to stderr as one line, and in show mode a box answers itself after a while, so an
+// unattended show is never held up behind it.
 #pragma once
 
 #include <QString>
+#include <chrono>
 #include <functional>
 
 namespace platform::forms {
 
 inline const QString kDefaultTitle = QStringLiteral("SCRNSAVE:MORLO 2.11");
+
+// How long a box waits in show mode before it takes its default answer: the
+// password prompt's own time-out.
+inline constexpr std::chrono::milliseconds kShowModeBoxTimeout{15000};
 
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class Icon { None, Information, Exclamation, Question, Critical };
@@ -28,5 +35,13 @@ Answer MsgBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Ic
 
 // Replaces the real QMessageBox; an empty handler restores it. Returns the previous one.
 MessageHandler setMessageHandler(MessageHandler handler);
+
+// Show mode: every real box closes itself with its default answer after the time-out.
+// Both return the previous value; the time-out is kShowModeBoxTimeout unless set.
+bool setShowMode(bool on);
+std::chrono::milliseconds setShowModeTimeout(std::chrono::milliseconds timeout);
+
+// The stderr line of a box's text: "morlo: " and the text's lines joined by a blank.
+QString logLine(const QString& text);
 
 }  // namespace platform::forms

@@ -1,0 +1,193 @@
+// Message boxes: the real box answered by keys and clicks, its window form, its
+// self-close in show mode, its line on stderr, and the seam that replaces it.
+#include "platform/forms/message_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace platform::forms;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Runs `act` on the real box once it is on screen; `seen` tells whether it came up.
+void whenBoxIsUp(std::function<void(QMessageBox*)> act, bool& seen) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, act = std::move(act), &seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        seen = true;
+        act(box);
+    });
+    poll->start(5);
+}
+
+// Everything written to stderr while `run` runs.
+QByteArray stderrOf(const std::function<void()>& run) {
+    QTemporaryFile capture;
+    EXPECT_TRUE(capture.open());
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    dup2(capture.handle(), STDERR_FILENO);
+    run();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    capture.seek(0);
+    return capture.readAll();
+}
+
+class MessageBox : public ::testing::Test {
+protected:
+    void TearDown() override {
+        setShowMode(false);
+        setShowModeTimeout(kShowModeBoxTimeout);
+    }
+};
+
+struct UserCase {
+    const char* name;
+    Buttons buttons;
+    int defaultButton;
+    std::function<void(QMessageBox*)> act;
+    Answer expected;
+};
+
+TEST_F(MessageBox, TheUserAnswersTheRealBoxWithKeysAndClicks) {
+    const auto key = [](Qt::Key k) { return [k](QMessageBox* box) { QTest::keyClick(box, k); }; };
+    const auto click = [](QMessageBox::StandardButton b) {
+        return [b](QMessageBox* box) { QTest::mouseClick(box->button(b), Qt::LeftButton); };
+    };
+    const UserCase cases[] = {
+        {"ReturnOnOk", Buttons::Ok, 0, key(Qt::Key_Return), Answer::Ok},
+        {"ReturnTakesTheDefaultNo", Buttons::YesNo, 1, key(Qt::Key_Return), Answer::No},
+        {"ClickYes", Buttons::YesNo, 1, click(QMessageBox::Yes), Answer::Yes},
+        {"EscapeIsCancel", Buttons::OkCancel, 0, key(Qt::Key_Escape), Answer::Cancel},
+        {"ClickRetry", Buttons::RetryCancel, 1, click(QMessageBox::Retry), Answer::Retry},
+    };
+    // Outside show mode even a tiny time-out never answers for the user.
+    setShowModeTimeout(1ms);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool seen = false;
+        whenBoxIsUp(
+            [&](QMessageBox* box) {
+                QTest::qWait(30);
+                ASSERT_TRUE(box->isVisible());
+                c.act(box);
+            },
+            seen);
+        EXPECT_EQ(MsgBox("Question?", c.buttons, Icon::Question, kDefaultTitle, c.defaultButton), c.expected);
+        EXPECT_TRUE(seen);
+    }
+}
+
+TEST_F(MessageBox, HasATitleBarOnTopAndNoWindowButtons) {
+    bool seen = false;
+    Qt::WindowFlags flags;
+    QString title;
+    whenBoxIsUp(
+        [&](QMessageBox* box) {
+            flags = box->windowFlags();
+            title = box->windowTitle();
+            QTest::keyClick(box, Qt::Key_Return);
+        },
+        seen);
+    MsgBox("Text");
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(title, "SCRNSAVE:MORLO 2.11");
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+TEST_F(MessageBox, InShowModeEveryBoxTakesItsDefaultAnswerByItself) {
+    struct Case {
+        Buttons buttons;
+        int defaultButton;
+        Answer expected;
+    };
+    const Case cases[] = {
+        {Buttons::Ok, 0, Answer::Ok},
+        {Buttons::YesNo, 1, Answer::No},
+        {Buttons::YesNoCancel, 0, Answer::Yes},
+        {Buttons::OkCancel, 1, Answer::Cancel},
+        {Buttons::RetryCancel, 7, Answer::Retry},  // no such button: the first is the default
+    };
+    // Should a box wait for a user after all, this one gives up on it.
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << "the box waited for a user";
+            box->done(0);
+        }
+    });
+    guard.start(5000);
+    EXPECT_FALSE(setShowMode(true));
+    EXPECT_EQ(setShowModeTimeout(20ms), kShowModeBoxTimeout);
+    EXPECT_EQ(kShowModeBoxTimeout, 15s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.buttons));
+        EXPECT_EQ(MsgBox("Nobody is here", c.buttons, Icon::Exclamation, kDefaultTitle, c.defaultButton), c.expected);
+    }
+    EXPECT_TRUE(setShowMode(false));
+}
+
+TEST_F(MessageBox, InShowModeTheUserCanStillAnswerFirst) {
+    setShowMode(true);
+    bool seen = false;
+    whenBoxIsUp([](QMessageBox* box) { QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton); }, seen);
+    EXPECT_EQ(MsgBox("Sure?", Buttons::YesNo, Icon::Question, kDefaultTitle, 1), Answer::Yes);
+    EXPECT_TRUE(seen);
+}
+
+TEST(MessageLog, EveryTextIsOneLineOnStderr) {
+    const std::pair<QString, QString> cases[] = {
+        {"Out of memory.", "morlo: Out of memory."},
+        {"Error ( 5).", "morlo: Error ( 5)."},
+        {"The selected file has been moved.  Please check.\r\r                   NOW  BLANKING  SCREEN",
+         "morlo: The selected file has been moved.  Please check. NOW  BLANKING  SCREEN"},
+        {"one\r\ntwo\nthree\rfour", "morlo: one two three four"},
+        {QStringLiteral("Grüße"), QStringLiteral("morlo: Grüße")},
+    };
+    for (const auto& [text, line] : cases) {
+        SCOPED_TRACE(qPrintable(line));
+        EXPECT_EQ(logLine(text), line);
+    }
+}
+
+TEST(MessageLog, TheSeamAnswersAndTheLineIsStillWritten) {
+    std::vector<MessageRequest> asked;
+    const auto previous = setMessageHandler([&](const MessageRequest& r) {
+        asked.push_back(r);
+        return Answer::No;
+    });
+    Answer answer = Answer::Ok;
+    const QByteArray written =
+        stderrOf([&] { answer = MsgBox("Delete it?\r\rReally?", Buttons::YesNo, Icon::Question, "Title", 1); });
+    setMessageHandler(previous);
+    EXPECT_EQ(answer, Answer::No);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, "Delete it?\r\rReally?");
+    EXPECT_EQ(asked[0].title, "Title");
+    EXPECT_EQ(asked[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(asked[0].icon, Icon::Question);
+    EXPECT_EQ(asked[0].defaultButton, 1);
+    EXPECT_EQ(written, "morlo: Delete it? Really?\n");
+}
+
+}  // namespace
