@@ -1,0 +1,103 @@
+#include "slide_rules.h"
+
+#include "saver/core/text_numbers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace morlo::core {
+
+ShowKind showKind(const QString& showType) {
+    if (showType == QLatin1String("Seq")) return ShowKind::Sequential;
+    if (showType == QLatin1String("Ran")) return ShowKind::Random;
+    if (showType == QLatin1String("Lst")) return ShowKind::Playlist;
+    return ShowKind::Other;
+}
+
+bool isDirectoryKind(ShowKind kind) { return kind == ShowKind::Sequential || kind == ShowKind::Random; }
+
+std::optional<SlidePicture> slidePicture(const AppState& state, int k, const QString& directoryName) {
+    const ShowKind kind = showKind(state.settings.ShowType);
+    if (isDirectoryKind(kind))
+        return SlidePicture{directoryName, joinPath(asDirectory(state.settings.GFileDir), directoryName)};
+    if (kind == ShowKind::Playlist) {
+        const SlideTable& list = state.tables.PlayList;
+        const QString name = list.field(k, 1);
+        return SlidePicture{name, joinPath(asDirectory(list.field(k, 0)), name)};
+    }
+    return std::nullopt;
+}
+
+int centreOffset(int outer, int inner) { return static_cast<int>(std::lround(outer / 2.0 - inner / 2.0)); }
+
+QPoint centreOffset(QSize outer, QSize inner) {
+    return {centreOffset(outer.width(), inner.width()), centreOffset(outer.height(), inner.height())};
+}
+
+int scaledHeight(int width, QSize picture) {
+    if (picture.width() <= 0) return 0;
+    return static_cast<int>(std::lround(static_cast<double>(width) * picture.height() / picture.width()));
+}
+
+QRect thumbnailPlace(QSize box, QSize picture) {
+    const int height = scaledHeight(box.width(), picture);
+    const int top = height < box.height() ? centreOffset(box.height(), height) : 0;
+    return {0, top, box.width(), height};
+}
+
+OverlayPlace overlayPlace(const QString& position) {
+    if (position == QLatin1String("Center")) return OverlayPlace::Center;
+    if (position == QLatin1String("Top")) return OverlayPlace::Top;
+    if (position == QLatin1String("Bottom")) return OverlayPlace::Bottom;
+    if (position == QLatin1String("Custom")) return OverlayPlace::Custom;
+    return OverlayPlace::Other;
+}
+
+std::optional<QPointF> overlayPosition(const QStringList& record, const OverlayFrame& frame, double textWidth,
+                                       double textHeight) {
+    const auto field = [&](int i) { return i < record.size() ? record[i] : QString(); };
+    const double middle = frame.width / 2 - textWidth / 2;
+    switch (overlayPlace(field(4))) {
+    case OverlayPlace::Center: return QPointF(middle, frame.height / 2 - textHeight / 2);
+    case OverlayPlace::Top: return QPointF(middle, frame.top);
+    case OverlayPlace::Bottom: return QPointF(middle, frame.height - textHeight);
+    case OverlayPlace::Custom: return QPointF(Val(field(5)), Val(field(6)));
+    case OverlayPlace::Other: break;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+struct Accepted {
+    double above;  // the value must be greater than this
+    double below;  // and less than this
+};
+
+int takeOr(const QString& text, Accepted range, int fallback) {
+    const auto value = ToNumber(text);
+    if (!value || !(*value > range.above && *value < range.below)) return fallback;
+    const int lowest = static_cast<int>(std::floor(range.above)) + 1;
+    const int highest = static_cast<int>(std::ceil(range.below)) - 1;
+    return std::clamp(static_cast<int>(std::nearbyint(*value)), lowest, highest);
+}
+
+}  // namespace
+
+TransitionSetting readTransition(const QStringList& record) {
+    const auto field = [&](int i) { return i < record.size() ? record[i] : QString(); };
+    const TransitionSetting defaults;
+    TransitionSetting s;
+    s.listPosition = takeOr(field(0), {-1, 40}, defaults.listPosition);
+    s.speed = takeOr(field(1), {-1, 32767}, defaults.speed);
+    s.grain = takeOr(field(2), {0, 31}, defaults.grain);
+    s.clearFirst = field(3) == QLatin1String("True");
+    return s;
+}
+
+QStringList transitionRecord(const TransitionSetting& setting) {
+    return {QString::number(setting.listPosition), QString::number(setting.speed), QString::number(setting.grain),
+            setting.clearFirst ? QStringLiteral("True") : QStringLiteral("False")};
+}
+
+}  // namespace morlo::core
