@@ -37,7 +37,8 @@ inline void stretchSource(const Call& c, DrawSurface to, i16 dx, i16 dy, i16 dw,
     draw_stretch(to, dx, dy, dw, dh, c.src, c.xSrc, c.ySrc, c.W, c.H);
 }
 
-// Ends an intermediate frame: shows it, then waits `delay` microseconds.
+// Ends an intermediate frame: shows it, then waits `delay` microseconds; neither on a
+// destination marked interrupted.
 void endFrame(const Call& c);
 
 }  // namespace effects

@@ -1,5 +1,7 @@
 // The wait after each intermediate frame: the destination is flushed so the frame
-// is seen, then the thread sleeps `delay` microseconds on the steady clock.
+// is seen, then the thread sleeps `delay` microseconds on the steady clock. A
+// destination marked interrupted (its owner's user wants the end) gets the rest of
+// the frames drawn without either, so the call reaches its final frame at once.
 #include "effects/call.h"
 #include "effects/vantor.h"
 
@@ -20,8 +22,10 @@ void* sleeperContext = nullptr;
 }  // namespace
 
 void endFrame(const Call& c) {
+    if (draw_interrupted(c.dest)) return;
     draw_flush(c.dest);
-    if (c.delay > 1) sleeper(sleeperContext, c.delay);
+    // The flush callback is where the owner learns of input, so it may set the mark.
+    if (c.delay > 1 && !draw_interrupted(c.dest)) sleeper(sleeperContext, c.delay);
 }
 
 }  // namespace effects

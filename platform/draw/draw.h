@@ -37,6 +37,11 @@
  * Flush. draw_flush calls the surface's flush callback, which an on-screen surface
  * uses to show what has been drawn; memory surfaces have none.
  *
+ * Interrupt. A surface carries an interrupt mark, off when it is made. Drawing does
+ * not look at it; whoever paces frames onto the surface (the transition engine) reads
+ * it and, while it is set, neither flushes nor waits. The owner sets it, also from
+ * inside the flush callback, when the user no longer wants to watch.
+ *
  * Observer. One process-wide observer (for tests and measurements) sees every
  * operation after it ran, with its arguments as given and the number of pixels it
  * wrote. Not thread-safe: set it while no other thread draws.
@@ -83,6 +88,9 @@ DRAW_API void draw_realize_palette(DrawSurface s);
 typedef void (*DrawFlushCallback)(void* context, DrawSurface s);
 DRAW_API void draw_set_flush_callback(DrawSurface s, DrawFlushCallback cb, void* context);
 DRAW_API void draw_flush(DrawSurface s);
+
+DRAW_API void draw_set_interrupted(DrawSurface s, int32_t interrupted);
+DRAW_API int32_t draw_interrupted(DrawSurface s);
 
 /* Surfaces made and not yet destroyed, in the whole process. */
 DRAW_API int32_t draw_live_surfaces(void);

@@ -1,5 +1,5 @@
-// Making, sizing and destroying surfaces; flush callbacks; the live count and the
-// observer that tests and benchmarks read.
+// Making, sizing and destroying surfaces; flush callbacks and the interrupt mark; the
+// live count and the observer that tests and benchmarks read.
 #include "platform/draw/surface.h"
 
 #include <algorithm>
@@ -95,6 +95,12 @@ void draw_flush(DrawSurface s) {
     if (s && surfaceOf(s)->flush) surfaceOf(s)->flush(surfaceOf(s)->flushContext, s);
     notify({DRAW_OP_FLUSH, s, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
 }
+
+void draw_set_interrupted(DrawSurface s, int32_t interrupted) {
+    if (s) surfaceOf(s)->interrupted = interrupted != 0;
+}
+
+int32_t draw_interrupted(DrawSurface s) { return s && surfaceOf(s)->interrupted ? 1 : 0; }
 
 int32_t draw_live_surfaces(void) { return liveSurfaces.load(); }
 

@@ -25,6 +25,7 @@ struct Surface {
     Pixels pixels;
     DrawFlushCallback flush = nullptr;
     void* flushContext = nullptr;
+    bool interrupted = false;
 
     uint32_t* row(int64_t y) { return pixels.get() + y * width; }
 };

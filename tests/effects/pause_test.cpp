@@ -1,6 +1,7 @@
 // The wait after each intermediate frame, measured on a fake clock: none for a
 // delay of 1 or less, otherwise `delay` microseconds per frame, always after the
-// frame was flushed to the destination.
+// frame was flushed to the destination; none, and no flush, once the destination is
+// marked interrupted, while every block is still drawn.
 #include "effects/vantor.h"
 #include "tests/effects/recording.h"
 
@@ -63,6 +64,56 @@ INSTANTIATE_TEST_SUITE_P(Delays, Pause,
                                          std::pair<int16_t, int64_t>{2, 2},
                                          std::pair<int16_t, int64_t>{1000, 1000},
                                          std::pair<int16_t, int64_t>{32767, 32767}));
+
+struct Interrupted {
+    DrawSurface dest = 0;
+    int interruptAtFlush = 0;  // 0: marked before the call
+    int flushes = 0;
+    int waits = 0;
+    int drawn = 0;  // copies and stretches, on any surface
+};
+
+Interrupted runInterrupted(int16_t effect, int interruptAtFlush) {
+    Interrupted r;
+    r.interruptAtFlush = interruptAtFlush;
+    r.dest = patterned(40, 8, oldPixel);
+    DrawSurface p = patterned(40, 8, newPixel);
+    draw_set_interrupted(r.dest, interruptAtFlush == 0);
+    draw_set_flush_callback(
+        r.dest,
+        [](void* c, DrawSurface s) {
+            auto* r = static_cast<Interrupted*>(c);
+            if (++r->flushes == r->interruptAtFlush) draw_set_interrupted(s, 1);
+        },
+        &r);
+    vantor_test_set_sleep([](void* c, int64_t) { ++static_cast<Interrupted*>(c)->waits; }, &r);
+    draw_set_observer(
+        [](void* c, const DrawOp* op) {
+            if (op->kind == DRAW_OP_COPY || op->kind == DRAW_OP_STRETCH) ++static_cast<Interrupted*>(c)->drawn;
+        },
+        &r);
+    SHOWBMP(r.dest, 0, 0, 40, 8, p, 0, 0, effect, 1000, 10);
+    draw_set_observer(nullptr, nullptr);
+    vantor_test_set_sleep(nullptr, nullptr);
+    EXPECT_EQ(pixelsOf(r.dest), pixelsOf(p)) << "the final frame is exact";
+    draw_destroy(p);
+    draw_destroy(r.dest);
+    return r;
+}
+
+TEST(PauseInterrupted, TheRestOfTheFramesIsDrawnWithoutFlushOrWait) {
+    // A strip, a grain-step, a composed and a line effect; each has at least 4 frames.
+    for (const int16_t effect : {0, 13, 24, 35}) {
+        const Interrupted whole = runInterrupted(effect, 1000);
+        for (const int at : {0, 1, 3}) {
+            SCOPED_TRACE(testing::Message() << "effect " << effect << ", marked at flush " << at);
+            const Interrupted cut = runInterrupted(effect, at);
+            EXPECT_EQ(cut.flushes, at);
+            EXPECT_EQ(cut.waits, at == 0 ? 0 : at - 1);
+            EXPECT_EQ(cut.drawn, whole.drawn);
+        }
+    }
+}
 
 }  // namespace
 }  // namespace tests::effects

@@ -278,6 +278,24 @@ TEST(Flush, CallsTheSurfaceCallbackWithItsHandle) {
     draw_destroy(s);
 }
 
+TEST(Interrupt, MarkBelongsToOneSurfaceAndLeavesDrawingAlone) {
+    DrawSurface a = draw_create(2, 1), b = draw_create(2, 1), src = draw_create(2, 1);
+    EXPECT_EQ(draw_interrupted(a), 0);
+    draw_set_interrupted(a, 7);
+    EXPECT_EQ(draw_interrupted(a), 1);
+    EXPECT_EQ(draw_interrupted(b), 0);
+    draw_resize(a, 3, 1);
+    EXPECT_EQ(draw_interrupted(a), 1) << "a resize keeps the mark";
+    draw_pixels(src)[0] = 0xFF123456u;
+    draw_copy(a, 0, 0, 1, 1, src, 0, 0);
+    EXPECT_EQ(draw_pixels(a)[0], 0xFF123456u);
+    draw_set_interrupted(a, 0);
+    EXPECT_EQ(draw_interrupted(a), 0);
+    draw_set_interrupted(0, 1);
+    EXPECT_EQ(draw_interrupted(0), 0);
+    for (DrawSurface s : {a, b, src}) draw_destroy(s);
+}
+
 TEST(Observer, SeesEachOperationWithTheArgumentsAndPixelsWritten) {
     std::vector<DrawOp> ops;
     draw_set_observer([](void* c, const DrawOp* op) { static_cast<std::vector<DrawOp>*>(c)->push_back(*op); }, &ops);
