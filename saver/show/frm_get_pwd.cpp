@@ -85,9 +85,8 @@ frmGetPwd::frmGetPwd(morlo::core::AppState& state, QWidget* parent) : QDialog(pa
 void frmGetPwd::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     morlo::core::CenterForm(this);
-    // The prompt is the one window that takes input while it is open.
+    // The show's grab sends keys to the focused window of the program: this one.
     activateWindow();
-    grabKeyboard();
     txtPwd->setFocus();
 }
 
@@ -110,7 +109,6 @@ void frmGetPwd::Timer1_Timer() { close(); }
 
 void frmGetPwd::closeEvent(QCloseEvent* event) {
     Timer1.stop();
-    releaseKeyboard();
     event->accept();
     done(QDialog::Rejected);
 }

@@ -296,11 +296,8 @@ void frmShow::slideError(Code code, const QString& name) {
 }
 
 void frmShow::reportError(Code code) {
-    // A box needs the keyboard and pointer the protected show holds.
-    const bool wasGrabbing = grabbing_;
-    grabInput(false);
+    // The grab stays: the box is one of the program's windows and gets its input.
     morlo::core::ReportError(code);
-    grabInput(wasGrabbing);
 }
 
 void frmShow::CheckActivity(double x, double y) {
@@ -350,7 +347,6 @@ bool frmShow::eventFilter(QObject* watched, QEvent* event) {
 bool frmShow::passwordLetsClose() {
     auto& f = state_.flags;
     platform::forms::ShowCursor(true);
-    grabInput(false);
     {
         frmGetPwd prompt(state_, this);
         prompt.exec();
@@ -363,7 +359,6 @@ bool frmShow::passwordLetsClose() {
     f.ShowActive = true;
     f.StopPause = false;
     morlo::core::ParkCursor(state_);
-    grabInput(true);
     return false;
 }
 
@@ -393,17 +388,28 @@ void frmShow::MCIWnd1_ModeChange(const QString& mode) {
         startMusic();
 }
 
+// Every show covers all screens and stays above other programs' windows; a protected
+// one also holds keyboard and pointer at the X server, prompt and boxes included,
+// from its first activation until it closes.
 void frmShow::grabInput(bool on) {
+    if (on && isVisible()) {
+        covers_.showAll();
+        onTop_.start([this] {
+            std::vector<QWidget*> bases = covers_.windows();
+            bases.push_back(this);
+            return bases;
+        });
+    } else if (!on) {
+        onTop_.stop();
+        covers_.hideAll();
+    }
     const bool wanted = on && state_.settings.PwdEnabled == QLatin1String("-1") && isVisible();
     if (wanted == grabbing_) return;
     grabbing_ = wanted;
-    if (wanted) {
-        grabKeyboard();
-        grabMouse();
-    } else {
-        releaseKeyboard();
-        releaseMouse();
-    }
+    if (wanted)
+        grab_.start(this);
+    else
+        grab_.stop();
 }
 
 }  // namespace morlo::show

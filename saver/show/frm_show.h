@@ -11,8 +11,11 @@
 #include "platform/sound/mci_wnd.h"
 #include "saver/core/app_state.h"
 #include "saver/show/frm_os.h"
+#include "saver/show/input_grab.h"
 #include "saver/show/print_surface.h"
+#include "saver/show/screen_cover.h"
 #include "saver/show/slide_order.h"
+#include "saver/show/stay_on_top.h"
 #include "saver/show/surface_view.h"
 
 #include <QDialog>
@@ -78,6 +81,9 @@ private:
 
     morlo::core::AppState& state_;
     bool grabbing_ = false;
+    InputGrab grab_;
+    ScreenCovers covers_{this};
+    StayOnTop onTop_;
 };
 
 }  // namespace morlo::show

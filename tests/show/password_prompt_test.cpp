@@ -38,14 +38,25 @@ protected:
     }
 };
 
+// Keys go to the prompt's window, as the window system delivers them; the prompt
+// hands them to whichever control holds the focus.
+void type(frmGetPwd& p, const QString& text) {
+    for (const QChar c : text) QTest::keyClick(p.windowHandle(), c.toLatin1());
+}
+
+void press(frmGetPwd& p, Qt::Key key) { QTest::keyClick(p.windowHandle(), key); }
+
+void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
 TEST_F(Password, TheRightPasswordEndsTheShow) {
     open();
     tick();
     const int prompts = pressKeyAnswering([](frmGetPwd& p) {
         EXPECT_EQ(p.lblMsg->text(), QStringLiteral("Enter the password."));
         EXPECT_EQ(p.windowTitle(), QStringLiteral("Password"));
-        p.txtPwd->setText(QStringLiteral("Secret"));
-        p.cmdOk->click();
+        type(p, QStringLiteral("Secret"));
+        EXPECT_EQ(p.txtPwd->displayText(), QStringLiteral("------"));
+        press(p, Qt::Key_Return);
     });
     EXPECT_EQ(prompts, 1);
     EXPECT_EQ(state_.flags.PasswordAccepted, QStringLiteral("True"));
@@ -60,14 +71,15 @@ TEST_F(Password, RefusalsSendTheUserBackToTheShow) {
     const Case cases[] = {
         {"wrong, then Cancel",
          [](frmGetPwd& p) {
-             p.txtPwd->setText(QStringLiteral("secret"));
-             p.cmdOk->click();
+             type(p, QStringLiteral("secret"));
+             click(p.cmdOk);
              EXPECT_EQ(p.lblMsg->text(), QStringLiteral("Wrong."));
              EXPECT_EQ(p.txtPwd->text(), QStringLiteral("secret"));
+             EXPECT_TRUE(p.txtPwd->hasFocus());
              EXPECT_TRUE(p.isVisible());
-             p.cmdCancel->click();
+             click(p.cmdCancel);
          }},
-        {"escape", [](frmGetPwd& p) { QTest::keyClick(&p, Qt::Key_Escape); }},
+        {"escape", [](frmGetPwd& p) { press(p, Qt::Key_Escape); }},
         {"time-out", [](frmGetPwd& p) {
              EXPECT_EQ(p.Timer1.interval(), 15000);
              EXPECT_TRUE(p.Timer1.isActive());
@@ -105,11 +117,11 @@ TEST_F(Password, AnEmptyPasswordAcceptsOnlyAnEmptyEntry) {
     state_.settings.Password.clear();
     open();
     pressKeyAnswering([](frmGetPwd& p) {
-        p.txtPwd->setText(QStringLiteral("x"));
-        p.cmdOk->click();
+        type(p, QStringLiteral("x"));
+        press(p, Qt::Key_Return);
         EXPECT_TRUE(p.isVisible());
-        p.txtPwd->clear();
-        p.cmdOk->click();
+        press(p, Qt::Key_Backspace);
+        click(p.cmdOk);
     });
     EXPECT_FALSE(show_->isVisible());
 }

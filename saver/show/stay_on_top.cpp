@@ -1,0 +1,119 @@
+#include "stay_on_top.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace morlo::show {
+
+namespace {
+constexpr int kCheckMs = 250;
+
+xcb_connection_t* connection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <typename T>
+Reply<T> own(T* reply) {
+    return Reply<T>(reply, &std::free);
+}
+
+struct Placed {
+    QWidget* widget;
+    bool base;
+};
+
+// The root's child that holds `window`: the window itself, or a window manager's
+// frame around it.
+xcb_window_t topOf(xcb_connection_t* c, xcb_window_t window, xcb_window_t* root) {
+    for (;;) {
+        const auto tree = own(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+        if (!tree) return XCB_NONE;
+        *root = tree->root;
+        if (tree->parent == tree->root || tree->parent == XCB_NONE) return window;
+        window = tree->parent;
+    }
+}
+
+bool viewable(xcb_connection_t* c, xcb_window_t window) {
+    const auto a = own(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    return a && a->map_state == XCB_MAP_STATE_VIEWABLE && a->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
+}
+
+// Bottom to top on one root: a base first, bases below every other window of the
+// program, nothing of another client's in sight above them.
+bool inOrder(xcb_connection_t* c, const std::vector<xcb_window_t>& stack,
+             const std::map<xcb_window_t, Placed>& ours) {
+    bool started = false;
+    bool seenOther = false;
+    for (const xcb_window_t child : stack) {
+        const auto it = ours.find(child);
+        if (it == ours.end()) {
+            if (started && viewable(c, child)) return false;
+            continue;
+        }
+        if (!it->second.base) {
+            if (!started) return false;
+            seenOther = true;
+        } else {
+            if (seenOther) return false;
+            started = true;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+StayOnTop::StayOnTop(QObject* parent) : QObject(parent) {
+    timer_.setInterval(kCheckMs);
+    connect(&timer_, &QTimer::timeout, this, &StayOnTop::check);
+}
+
+void StayOnTop::start(Windows bases) {
+    if (!connection()) return;
+    bases_ = std::move(bases);
+    timer_.start();
+}
+
+void StayOnTop::stop() {
+    timer_.stop();
+    bases_ = nullptr;
+}
+
+void StayOnTop::check() {
+    xcb_connection_t* c = connection();
+    if (!c || !bases_) return;
+    const std::vector<QWidget*> bases = bases_();
+    std::map<xcb_window_t, std::map<xcb_window_t, Placed>> byRoot;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !w->testAttribute(Qt::WA_WState_Created)) continue;
+        xcb_window_t root = XCB_NONE;
+        const xcb_window_t top = topOf(c, static_cast<xcb_window_t>(w->winId()), &root);
+        if (top == XCB_NONE) continue;
+        const bool base = std::find(bases.begin(), bases.end(), w) != bases.end();
+        byRoot[root][top] = {w, base};
+    }
+    for (const auto& [root, ours] : byRoot) {
+        const auto tree = own(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr));
+        if (!tree) continue;
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        const std::vector<xcb_window_t> stack(children, children + xcb_query_tree_children_length(tree.get()));
+        if (inOrder(c, stack, ours)) continue;
+        for (const bool base : {true, false})
+            for (const xcb_window_t child : stack)
+                if (const auto it = ours.find(child); it != ours.end() && it->second.base == base)
+                    it->second.widget->raise();
+    }
+    xcb_flush(c);
+}
+
+}  // namespace morlo::show

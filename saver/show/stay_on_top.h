@@ -1,0 +1,34 @@
+// Keeps the show's windows above every other client's: a window another program
+// maps or raises over the show is covered again within a quarter of a second. The
+// show and its screen covers stay lowest of the program's windows, so a prompt or
+// a message box opened during the show stays in sight above them.
+// Without an X display it does nothing.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace morlo::show {
+
+class StayOnTop : public QObject {
+public:
+    using Windows = std::function<std::vector<QWidget*>()>;
+
+    explicit StayOnTop(QObject* parent = nullptr);
+
+    // `bases` names the show's full-screen windows, asked anew at each check.
+    void start(Windows bases);
+    void stop();
+
+private:
+    void check();
+
+    QTimer timer_;
+    Windows bases_;
+};
+
+}  // namespace morlo::show
