@@ -1,0 +1,106 @@
+#include "dir_list.h"
+
+#include "platform/forms/drive_list.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStorageInfo>
+#include <QStyle>
+
+namespace platform::forms {
+
+namespace {
+constexpr int kIconSide = 16;
+constexpr int kIndent = 8;
+constexpr int kMaxIndent = 8;
+
+QString withoutTrailingBlanks(QString s) {
+    while (s.endsWith(QLatin1Char(' '))) s.chop(1);
+    return s;
+}
+
+QStringList ancestorsOf(const QString& dir) {
+    QStringList chain;
+    QDir d(dir);
+    chain.prepend(d.absolutePath());
+    while (d.cdUp()) chain.prepend(d.absolutePath());
+    return chain;
+}
+
+QIcon indented(const QIcon& icon, int depth) {
+    QPixmap pm(kIconSide + kIndent * kMaxIndent, kIconSide);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.drawPixmap(kIndent * std::min(depth, kMaxIndent), 0, icon.pixmap(kIconSide, kIconSide));
+    return QIcon(pm);
+}
+
+}  // namespace
+
+DirList::DirList(QWidget* parent) : ListBox(parent) {
+    setIconSize(QSize(kIconSide + kIndent * kMaxIndent, kIconSide));
+    path_ = QDir::currentPath();
+    fill();
+    connect(this, &ListBox::DblClick, this, [this] { setPath(highlighted()); });
+}
+
+platform::errors::Code DirList::setPath(const QString& directory) {
+    const QString dir = withoutTrailingBlanks(directory);
+    const QFileInfo info(dir);
+    if (dir.isEmpty() || !info.isDir()) return platform::errors::Code::PathNotFound;
+    const QString absolute = QDir(dir).absolutePath();
+    if (!info.isReadable() || !info.isExecutable()) {
+        const bool driveTop = QStorageInfo(absolute).rootPath() == absolute;
+        return driveTop ? platform::errors::Code::DeviceUnavailable : platform::errors::Code::PermissionDenied;
+    }
+    const bool changed = absolute != path_;
+    path_ = absolute;
+    fill();
+    if (changed) emit Change();
+    return platform::errors::Code::None;
+}
+
+platform::errors::Code DirList::openDrive(const QString& drive) {
+    if (holdsPath(QDir(drive).absolutePath(), path_)) return platform::errors::Code::None;
+    return setPath(drive);
+}
+
+QString DirList::highlighted() const {
+    const QListWidgetItem* it = currentItem();
+    return it ? it->data(Qt::UserRole).toString() : path_;
+}
+
+void DirList::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        setPath(highlighted());
+        event->accept();
+        return;
+    }
+    ListBox::keyPressEvent(event);
+}
+
+void DirList::fill() {
+    const QSignalBlocker quiet(this);
+    clear();
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    const QStringList chain = ancestorsOf(path_);
+    for (int depth = 0; depth < chain.size(); ++depth) {
+        const QString name = depth == 0 ? chain[0] : QFileInfo(chain[depth]).fileName();
+        auto* it = new QListWidgetItem(indented(open, depth), name, this);
+        it->setData(Qt::UserRole, chain[depth]);
+    }
+    const int current = static_cast<int>(chain.size()) - 1;
+    QDir d(path_);
+    const QStringList subs =
+        d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString& sub : subs) {
+        auto* it = new QListWidgetItem(indented(closed, static_cast<int>(chain.size())), sub, this);
+        it->setData(Qt::UserRole, d.absoluteFilePath(sub));
+    }
+    setCurrentRow(current);
+}
+
+}  // namespace platform::forms
