@@ -106,6 +106,8 @@ MessageHandler setMessageHandler(MessageHandler h) {
 
 bool setShowMode(bool on) { return std::exchange(showMode().on, on); }
 
+bool isShowMode() { return showMode().on; }
+
 std::chrono::milliseconds setShowModeTimeout(std::chrono::milliseconds timeout) {
     return std::exchange(showMode().timeout, timeout);
 }

@@ -39,6 +39,7 @@ MessageHandler setMessageHandler(MessageHandler handler);
 // Show mode: every real box closes itself with its default answer after the time-out.
 // Both return the previous value; the time-out is kShowModeBoxTimeout unless set.
 bool setShowMode(bool on);
+bool isShowMode();
 std::chrono::milliseconds setShowModeTimeout(std::chrono::milliseconds timeout);
 
 // The stderr line of a box's text: "morlo: " and the text's lines joined by a blank.

@@ -1,5 +1,6 @@
-// Where the program keeps its files: MORLO_DIR, else a writable program directory,
-// else the user's configuration directory. Always ends with "/".
+// Where the program keeps its files: MORLO_DIR, else the executable's directory when
+// it already holds morlo.ini (a portable copy), else the user's configuration
+// directory. Always absolute and ending with "/".
 #pragma once
 
 #include <QString>
@@ -7,5 +8,9 @@
 namespace morlo::core {
 
 QString ResolveAppDir(const QString& executableDir);
+
+// The same directory however it is written ("/d", "/d//", "/x/../d", a link to it):
+// the resolved path when it exists, else the cleaned absolute one.
+QString CanonicalDir(const QString& dir);
 
 }  // namespace morlo::core

@@ -29,10 +29,19 @@ const TableFile kTransitions{&kTransitionsFile, &SlideTables::SlideTransitions, 
 
 const std::array<const TableFile*, 4> kSaveOrder{&kOverlays, &kPlaylist, &kSounds, &kTransitions};
 
-void reportLoadFailure(const TableFile& file, Code code) {
+// Every save writes all four files, so none at all is a first run, while one
+// missing beside the others was lost.
+bool anyDataFileExists(const QString& appDir) {
+    for (const TableFile* file : kSaveOrder)
+        if (QFileInfo::exists(appDir + *file->name)) return true;
+    return false;
+}
+
+void reportLoadFailure(const AppState& state, const TableFile& file, Code code) {
     if (!file.missingMessage) return;
     if (platform::profile::isMissing(code)) {
-        platform::forms::MsgBox(*file.missingMessage, platform::forms::Buttons::Ok, platform::forms::Icon::None);
+        if (anyDataFileExists(state.AppDir))
+            platform::forms::MsgBox(*file.missingMessage, platform::forms::Buttons::Ok, platform::forms::Icon::None);
         return;
     }
     ReportError(code);
@@ -45,7 +54,7 @@ void loadTable(AppState& state, const TableFile& file) {
     const platform::profile::TextRead read =
         platform::profile::readTextFile(state.AppDir + *file.name, kMaxDataFileBytes);
     if (read.code != Code::None) {
-        reportLoadFailure(file, read.code);
+        reportLoadFailure(state, file, read.code);
         return;
     }
     const QStringList lines = read.lines();
@@ -53,7 +62,7 @@ void loadTable(AppState& state, const TableFile& file) {
     for (int i = 0; next < lines.size(); ++i) {
         for (int j = 0; j < table.fields(); ++j) {
             if (next >= lines.size()) {
-                reportLoadFailure(file, Code::InputPastEnd);
+                reportLoadFailure(state, file, Code::InputPastEnd);
                 return;
             }
             table.setField(i, j, lines[next++]);

@@ -28,9 +28,10 @@ inline const QString kTransitionsMissingMessage = QStringLiteral(
     "The file \"MORLOTRN.DAT\" (holds transition effect data) is damaged or missing.  Morlo will create a new "
     "(blank) file which will be saved when you exit setup.");
 
-// Each reads its file into its table. A missing file shows its message (none for the
-// overlay file); any other failure goes to ReportError (the overlay loader stays
-// silent). The table keeps what was read: a file ending inside a record keeps the
+// Each reads its file into its table. A missing file is an empty table; it shows its
+// message (none for the overlay file) only when another of the four files exists, so a
+// first run starts without boxes. Any other failure goes to ReportError (the overlay
+// loader stays silent). The table keeps what was read: a file ending inside a record keeps the
 // record started, its missing fields empty.
 void LoadPlaylist(AppState& state);
 void LoadOverlayText(AppState& state);

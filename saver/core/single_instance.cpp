@@ -1,10 +1,18 @@
+// The lock file that decides who runs, and the local socket a second start asks.
 #include "single_instance.h"
+
+#include "saver/core/app_dir.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
-#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
+#include <QSysInfo>
 #include <QWidget>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace morlo::core {
 
@@ -12,15 +20,55 @@ namespace {
 constexpr int kConnectMs = 1000;
 constexpr char kActivate[] = "activate\n";
 
-QString instanceName(const QString& appDir) {
-    const QByteArray key = (qEnvironmentVariable("USER") + QLatin1Char('|') + appDir).toUtf8();
+// A directory of this user's that no one else can read or write.
+bool isPrivateDirectory(const QString& dir) {
+    struct stat st {};
+    if (dir.isEmpty() || ::stat(QFile::encodeName(dir).constData(), &st) != 0) return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 0777) == 0700;
+}
+
+QString lockDirectory(const QString& canonicalAppDir) {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (isPrivateDirectory(runtime)) return CanonicalDir(runtime);
+    return canonicalAppDir;
+}
+
+QString instanceName(const QString& canonicalAppDir) {
+    const QByteArray key = QByteArray::number(::geteuid()) + '|' + canonicalAppDir.toUtf8();
     return QStringLiteral("morlo-") +
            QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
 }
+
+QString inDirectory(const QString& dir, const QString& name) {
+    return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
+}
+
+enum class Holder {
+    Running,     // a live process of this user on this machine
+    Unreadable,  // this user's file, but no lock information in it
+    Ignored,     // another user's file, a process that is gone, no place for a lock
+};
+
+// Who holds the lock that could not be taken.
+Holder holderOf(const QLockFile& lock, const QString& path) {
+    if (lock.error() != QLockFile::LockFailedError) return Holder::Ignored;
+    if (QFileInfo(path).ownerId() != ::geteuid()) return Holder::Ignored;
+    qint64 pid = 0;
+    QString host;
+    QString app;
+    if (!lock.getLockInfo(&pid, &host, &app)) return Holder::Unreadable;
+    // A process on another machine cannot be asked; it counts as running.
+    if (host != QSysInfo::machineHostName()) return Holder::Running;
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0 ? Holder::Running : Holder::Ignored;
+}
 }  // namespace
 
-SingleInstance::SingleInstance(const QString& appDir, QObject* parent)
-    : QObject(parent), onActivate_(RaiseMainWindow), serverName_(instanceName(appDir)) {
+SingleInstance::SingleInstance(const QString& appDir, QObject* parent) : QObject(parent), onActivate_(RaiseMainWindow) {
+    const QString dir = CanonicalDir(appDir);
+    const QString name = instanceName(dir);
+    const QString place = lockDirectory(dir);
+    serverName_ = inDirectory(place, name + QStringLiteral(".socket"));
+    lockPath_ = inDirectory(place, name + QStringLiteral(".lock"));
     connect(&server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_.nextPendingConnection()) {
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
@@ -36,16 +84,26 @@ SingleInstance::SingleInstance(const QString& appDir, QObject* parent)
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::acquire() {
-    lock_ = std::make_unique<QLockFile>(QDir::temp().filePath(serverName_ + QStringLiteral(".lock")));
+bool SingleInstance::tryLock() {
+    lock_ = std::make_unique<QLockFile>(lockPath_);
+    // Only a lock whose process is gone is stale, however old it is.
     lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(0)) {
-        lock_.reset();
-        return false;
-    }
+    if (!lock_->tryLock(0)) return false;
     QLocalServer::removeServer(serverName_);
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     server_.listen(serverName_);
+    return true;
+}
+
+bool SingleInstance::acquire() {
+    if (tryLock()) return true;
+    const Holder holder = holderOf(*lock_, lockPath_);
+    lock_.reset();
+    if (holder == Holder::Running) return false;
+    // A damaged lock of our own is cleared and taken; whatever else stands in the way
+    // is left alone and this process runs without the lock.
+    if (holder == Holder::Unreadable && QFile::remove(lockPath_) && tryLock()) return true;
+    lock_.reset();
     return true;
 }
 

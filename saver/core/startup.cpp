@@ -1,6 +1,8 @@
+// The start procedure and the show run from it or from the setup.
 #include "startup.h"
 
 #include "platform/forms/cursor.h"
+#include "platform/forms/message_box.h"
 #include "saver/core/app_dir.h"
 #include "saver/core/data_files.h"
 #include "saver/core/report_error.h"
@@ -24,19 +26,23 @@ void LoadEverything(AppState& state, const QString& executableDir) {
 }
 
 int Main(const QStringList& arguments, const QString& executableDir, const Modes& modes) {
+    const bool show = IsShowMode(arguments);
+    // Nobody may be at the screen: no box before the show may hold it up either.
+    const bool wasShowMode = platform::forms::setShowMode(show);
     SingleInstance instance(ResolveAppDir(executableDir));
     if (!instance.acquire()) {
         const auto code = instance.activateRunning();
         if (code != platform::errors::Code::None) ReportError(code);
-        return 0;
-    }
-    AppState state;
-    LoadEverything(state, executableDir);
-    if (IsShowMode(arguments)) {
-        RunShow(state, modes.showWindow);
     } else {
-        modes.setupWindow(state);
+        AppState state;
+        LoadEverything(state, executableDir);
+        if (show) {
+            RunShow(state, modes.showWindow);
+        } else {
+            modes.setupWindow(state);
+        }
     }
+    platform::forms::setShowMode(wasShowMode);
     return 0;
 }
 
@@ -48,7 +54,9 @@ void RunShow(AppState& state, const std::function<void(AppState&)>& showWindow) 
     state.flags.ShowAborted = false;
     state.flags.PauseBusy = false;
     platform::forms::ShowCursor(false);
+    const bool wasShowMode = platform::forms::setShowMode(true);
     showWindow(state);
+    platform::forms::setShowMode(wasShowMode);
     platform::forms::ShowCursor(true);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include "tests/support/files.h"
 
@@ -64,22 +65,10 @@ protected:
     platform::forms::MessageHandler previous;
 };
 
-TEST_F(DataFiles, AllMissingGivesThreeMessagesAndOneEmptyRecordEach) {
+TEST_F(DataFiles, AllMissingIsAFirstRunWithoutMessagesAndOneEmptyRecordEach) {
     state.tables.PlayList.setField(3, 1, "stale");
     loadAll();
-    EXPECT_EQ(texts(), (QStringList{
-                           "The file \"MORLOLST.DAT\" (used to hold playlist items) is damaged or missing.  Morlo "
-                           "will create a new (blank) file which it will save when you exit setup.",
-                           "The file \"MORLOTRN.DAT\" (holds transition effect data) is damaged or missing.  Morlo "
-                           "will create a new (blank) file which will be saved when you exit setup.",
-                           "The file \"MORLOSND.DAT\" (used to hold wave playlist) is damaged or missing.  Morlo "
-                           "will create a new (blank) file which it will save when you exit setup.",
-                       }));
-    for (const auto& m : messages) {
-        EXPECT_EQ(m.buttons, platform::forms::Buttons::Ok);
-        EXPECT_EQ(m.icon, platform::forms::Icon::None);
-        EXPECT_EQ(m.title, platform::forms::kDefaultTitle);
-    }
+    EXPECT_TRUE(messages.empty());
     for (const SlideTable* t : {&state.tables.PlayList, &state.tables.SlideOverlays, &state.tables.SlideTransitions,
                                 &state.tables.SlideSounds}) {
         EXPECT_EQ(t->count(), 1);
@@ -92,6 +81,46 @@ TEST_F(DataFiles, AllMissingGivesThreeMessagesAndOneEmptyRecordEach) {
     EXPECT_EQ(contents(file("MORLOLST.DAT")), QByteArray("\r\n").repeated(2));
     EXPECT_EQ(contents(file("MORLOSND.DAT")), QByteArray("\r\n").repeated(2));
     EXPECT_EQ(contents(file("MORLOTRN.DAT")), QByteArray("\r\n").repeated(4));
+}
+
+TEST_F(DataFiles, AProgramDirectoryThatIsNotThereIsAFirstRunToo) {
+    state.AppDir = dir.path() + "/config/morlo/";
+    loadAll();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(QFileInfo::exists(state.AppDir));
+}
+
+TEST_F(DataFiles, OneFileMissingBesideTheOthersShowsItsMessage) {
+    struct Case {
+        const char* missing;
+        const char* text;  // nullptr: the overlay file is missed silently
+    };
+    const Case cases[] = {
+        {"MORLOLST.DAT",
+         "The file \"MORLOLST.DAT\" (used to hold playlist items) is damaged or missing.  Morlo will create a new "
+         "(blank) file which it will save when you exit setup."},
+        {"MORLOTRN.DAT",
+         "The file \"MORLOTRN.DAT\" (holds transition effect data) is damaged or missing.  Morlo will create a new "
+         "(blank) file which will be saved when you exit setup."},
+        {"MORLOSND.DAT",
+         "The file \"MORLOSND.DAT\" (used to hold wave playlist) is damaged or missing.  Morlo will create a new "
+         "(blank) file which it will save when you exit setup."},
+        {"MORLOTXT.OVR", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        for (const char* name : {"MORLOTXT.OVR", "MORLOLST.DAT", "MORLOSND.DAT", "MORLOTRN.DAT"})
+            if (QString::fromLatin1(name) != QLatin1String(c.missing)) put(file(name), "");
+        QFile::remove(file(c.missing));
+        messages.clear();
+        loadAll();
+        EXPECT_EQ(texts(), c.text ? QStringList{QString::fromUtf8(c.text)} : QStringList{});
+        for (const auto& m : messages) {
+            EXPECT_EQ(m.buttons, platform::forms::Buttons::Ok);
+            EXPECT_EQ(m.icon, platform::forms::Icon::None);
+            EXPECT_EQ(m.title, platform::forms::kDefaultTitle);
+        }
+    }
 }
 
 struct PartialCase {

@@ -1,5 +1,6 @@
 // Start-up: mode selection, one instance, the show's pointer, centring windows.
 #include "platform/forms/message_box.h"
+#include "saver/core/settings.h"
 #include "saver/core/single_instance.h"
 #include "saver/core/startup.h"
 #include "saver/core/window_routines.h"
@@ -63,10 +64,34 @@ TEST_F(Startup, MainLoadsSettingsAndTablesBeforeTheMode) {
     EXPECT_EQ(seen.AppDir, dir_.path() + "/");
     EXPECT_EQ(seen.HelpFile, dir_.path() + "/morlo211.hlp");
     EXPECT_EQ(seen.settings.ShowType, "Seq");
-    ASSERT_EQ(boxes_.size(), 4);  // the settings file, then playlist, transitions, sounds
-    EXPECT_TRUE(boxes_[1].contains("MORLOLST.DAT"));
-    EXPECT_TRUE(boxes_[2].contains("MORLOTRN.DAT"));
-    EXPECT_TRUE(boxes_[3].contains("MORLOSND.DAT"));
+    // A first run: the settings file's message only, no box for the absent tables.
+    EXPECT_EQ(boxes_, QStringList{kSettingsMissingMessage});
+    for (const SlideTable* t : {&seen.tables.PlayList, &seen.tables.SlideOverlays, &seen.tables.SlideTransitions,
+                                &seen.tables.SlideSounds})
+        EXPECT_EQ(t->count(), 1);
+}
+
+TEST_F(Startup, BoxesAnswerThemselvesFromTheStartOfAShowOn) {
+    struct Case {
+        QStringList args;
+        bool showMode;
+    };
+    const Case cases[] = {{{"/S"}, true}, {{"/s"}, true}, {{}, false}, {{"/S", "x"}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join('|').toStdString());
+        std::vector<bool> atBox;
+        const auto recorder = setMessageHandler([&](const MessageRequest&) {
+            atBox.push_back(isShowMode());
+            return Answer::Ok;
+        });
+        bool inWindow = !c.showMode;
+        Modes modes{[&](AppState&) { inWindow = isShowMode(); }, [&](AppState&) { inWindow = isShowMode(); }};
+        Main(c.args, dir_.path(), modes);
+        setMessageHandler(recorder);
+        EXPECT_EQ(atBox, std::vector<bool>{c.showMode});  // the settings file's message while loading
+        EXPECT_EQ(inWindow, c.showMode);
+        EXPECT_FALSE(isShowMode());
+    }
 }
 
 TEST_F(Startup, ASecondInstanceRaisesTheFirstAndEnds) {
@@ -94,9 +119,17 @@ TEST_F(Startup, AFailedActivationIsReportedAndNothingLoads) {
     bool ran = false;
     Modes modes{[&](AppState&) { ran = true; }, [&](AppState&) { ran = true; }};
     // Nothing answers while this thread waits: the running instance is "starting up".
+    bool boxInShowMode = false;
+    const auto recorder = setMessageHandler([&](const MessageRequest& r) {
+        boxes_ << r.text;
+        boxInShowMode = isShowMode();
+        return Answer::Ok;
+    });
     EXPECT_EQ(Main({"/S"}, dir_.path(), modes), 0);
+    setMessageHandler(recorder);
     EXPECT_FALSE(ran);
     EXPECT_EQ(boxes_, QStringList{"Error ( 5)."});
+    EXPECT_TRUE(boxInShowMode);  // nobody need be there to close it
 }
 
 TEST_F(Startup, RunShowHidesThePointerOnlyWhileTheShowRuns) {
@@ -114,6 +147,14 @@ TEST_F(Startup, RunShowHidesThePointerOnlyWhileTheShowRuns) {
     });
     EXPECT_TRUE(blank);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Startup, AShowFromTheSetupIsInShowModeOnlyWhileItRuns) {
+    AppState state;
+    bool during = false;
+    RunShow(state, [&](AppState&) { during = isShowMode(); });
+    EXPECT_TRUE(during);
+    EXPECT_FALSE(isShowMode());
 }
 
 TEST(WindowRoutines, CenterFormPinsLargeWindowsAndLeavesMaximisedOnes) {
