@@ -1,6 +1,7 @@
 // Block copy, nearest-neighbour stretch, black fill and read-back: the pixel work
 // behind every frame of a transition. Arguments are checked and clipped once at the
 // entry; the row loops below run on clipped, valid ranges only.
+#include "platform/draw/row_sampler.h"
 #include "platform/draw/surface.h"
 
 #include <algorithm>
@@ -184,10 +185,22 @@ int64_t stretchBlock(Surface& d, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
     const bool sameWidth = sw == dw;
     std::vector<int32_t> columnMap;
     if (!sameWidth) {
+        // sample() stepped along the row: the numerator grows by 2 sw per column.
         columnMap.resize(size_t(n));
-        for (int64_t k = 0; k < n; ++k)
-            columnMap[size_t(k)] = int32_t(sx + sample(cols.first + k, sw, dw));
+        const int64_t denominator = 2 * int64_t(dw), step = 2 * int64_t(sw);
+        const int64_t start = (2 * cols.first + 1) * sw;
+        int64_t column = sx + start / denominator, remainder = start % denominator;
+        for (int64_t k = 0; k < n; ++k) {
+            columnMap[size_t(k)] = int32_t(column);
+            column += step / denominator;
+            remainder += step % denominator;
+            if (remainder >= denominator) {
+                remainder -= denominator;
+                ++column;
+            }
+        }
     }
+    const RowSampler sampler(sameWidth ? std::vector<int32_t>() : std::move(columnMap), s.width);
     int64_t previousSource = -1;
     uint32_t* previousRow = nullptr;
     for (int64_t j = rows.first; j < rows.last; ++j) {
@@ -200,8 +213,7 @@ int64_t stretchBlock(Surface& d, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
             if (sameWidth) {
                 std::memcpy(out, in + sx + cols.first, size_t(n) * sizeof(uint32_t));
             } else {
-                const int32_t* map = columnMap.data();
-                for (int64_t k = 0; k < n; ++k) out[k] = in[map[k]];
+                sampler.sample(out, in);
             }
         }
         previousSource = sourceRow;

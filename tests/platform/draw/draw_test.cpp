@@ -191,6 +191,37 @@ TEST(StretchSampling, TakesTheSourcePixelUnderEachDestinationCentre) {
     draw_destroy(s);
 }
 
+TEST(StretchRows, WideRowsOfEveryScaleFollowTheSamplingRule) {
+    // Rows long enough for the vector paths: enlargements, shrinks to a half, a
+    // quarter and beyond, windows ending at the source row's last pixel, and
+    // destinations clipped on the left so that groups start mid-row.
+    struct Case {
+        int sourceWidth;
+        Rect d, s;
+    };
+    const Case kCases[] = {
+        {40, {0, 0, 300, 3}, {0, 0, 40, 2}},     {40, {0, 0, 41, 3}, {0, 0, 40, 2}},
+        {40, {0, 0, 39, 3}, {0, 0, 40, 2}},      {300, {0, 0, 150, 3}, {0, 0, 300, 2}},
+        {300, {0, 0, 151, 3}, {0, 0, 300, 2}},   {300, {0, 0, 149, 3}, {0, 0, 300, 2}},
+        {300, {0, 0, 75, 3}, {0, 0, 300, 2}},    {300, {0, 0, 74, 3}, {0, 0, 300, 2}},
+        {300, {0, 0, 37, 3}, {0, 0, 300, 2}},    {300, {3, 1, 250, 2}, {17, 0, 283, 2}},
+        {300, {-13, 0, 290, 3}, {5, 0, 290, 2}}, {300, {0, 0, 296, 3}, {0, 0, 297, 2}},
+        {16, {0, 0, 64, 3}, {0, 0, 16, 2}},      {9, {0, 0, 64, 3}, {0, 0, 9, 2}},
+        {31, {0, 0, 16, 3}, {0, 0, 31, 2}},      {300, {-40, 0, 400, 3}, {-20, 0, 340, 2}},
+    };
+    // Every pixel its own value, also past column 255.
+    auto wideSource = [](int x, int y) { return 0xFF000000u | uint32_t(y << 12 | x); };
+    const int dw = 260, dh = 3;
+    for (const Case& c : kCases) {
+        DrawSurface s = patterned(c.sourceWidth, 2, wideSource), d = draw_create(dw, dh);
+        const auto want = stretchModel(pixels(d), dw, dh, pixels(s), c.sourceWidth, 2, c.d, c.s);
+        draw_stretch(d, c.d.x, c.d.y, c.d.w, c.d.h, s, c.s.x, c.s.y, c.s.w, c.s.h);
+        EXPECT_EQ(pixels(d), want) << c.sourceWidth << " wide onto " << c.d.w << " at " << c.d.x << " from " << c.s.x;
+        draw_destroy(d);
+        draw_destroy(s);
+    }
+}
+
 TEST(FillBlack, BlackensTheRectangleInsideTheSurface) {
     const Rect kCases[] = {{1, 1, 3, 2}, {-2, -2, 4, 4}, {7, 5, 9, 9}, {0, 0, 0, 5}, {2, 2, -1, 3}, {-1, -1, 99, 99}};
     for (const Rect& r : kCases) {
