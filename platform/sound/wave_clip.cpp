@@ -75,7 +75,8 @@ Clip loadWave(const char* path, const DeviceInfo& device) {
         SDL_FreeWAV(samples);
         return failed(Code::OutOfMemory);
     }
-    std::memcpy(cvt.buf, samples, length);
+    // A data chunk without samples comes back as no buffer at all.
+    if (length > 0) std::memcpy(cvt.buf, samples, length);
     SDL_FreeWAV(samples);
     if (SDL_ConvertAudio(&cvt) != 0) {
         SDL_free(cvt.buf);

@@ -1,6 +1,6 @@
 // Wave sounds on mixer channel 0. One sound at a time: a new one, or a null name,
 // halts the one playing. A synchronous call waits for the channel's end hook, which
-// the mixer runs on its audio thread.
+// the mixer runs on its audio thread, and runs the caller's poll while it waits.
 #include "platform/sound/wave_player.h"
 
 #include "platform/sound/audio_device.h"
@@ -9,6 +9,7 @@
 
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -24,6 +25,8 @@ namespace {
 constexpr int kChannel = 0;
 // A device that stops consuming sound must not hang a synchronous call.
 constexpr double kEndGraceSeconds = 2.0;
+// How often a synchronous call asks its poll whether to stop.
+constexpr auto kPollInterval = std::chrono::milliseconds(20);
 
 struct Player {
     std::mutex mutex;  // one call at a time; never held by the end hook
@@ -37,8 +40,9 @@ struct Player {
     std::condition_variable ended;
     std::uint64_t finished = 0;  // token of the sound that ended last, under endMutex
 
-    std::mutex backendMutex;
+    std::mutex backendMutex;  // also guards the poll
     WaveBackend backend;
+    SyncPoll poll;
 };
 
 Player& player() {
@@ -55,12 +59,35 @@ void SDLCALL channelFinished(int) {
     p.ended.notify_all();
 }
 
+SyncPoll currentPoll(Player& p) {
+    std::lock_guard lock(p.backendMutex);
+    return p.poll;
+}
+
+// Called without the player's mutex, so that the poll may play or stop sounds. Tokens
+// only grow and a sound starts only after the one before it was halted, so any end
+// at or after `token` means this sound is over.
 void waitForEnd(Player& p, std::uint64_t token, double seconds) {
-    const auto limit = std::chrono::duration<double>(seconds + kEndGraceSeconds);
+    using Clock = std::chrono::steady_clock;
+    const SyncPoll poll = currentPoll(p);
+    const auto limit =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds + kEndGraceSeconds));
     std::unique_lock lock(p.endMutex);
-    const bool done = p.ended.wait_for(lock, limit, [&] { return p.finished == token; });
+    const auto over = [&] { return p.finished >= token; };
+    while (!over()) {
+        if (poll) {
+            lock.unlock();
+            const bool stop = poll();
+            lock.lock();
+            if (stop) break;
+        }
+        if (p.ended.wait_until(lock, std::min(limit, Clock::now() + kPollInterval), over)) return;
+        if (Clock::now() >= limit) break;
+    }
+    if (over()) return;
     lock.unlock();
-    if (!done) Mix_HaltChannel(kChannel);
+    std::lock_guard player(p.mutex);
+    if (p.playing == token) Mix_HaltChannel(kChannel);
 }
 
 }  // namespace
@@ -97,7 +124,7 @@ WaveResult playWave(const char* name, unsigned flags) {
     }
 
     const DeviceInfo device = openAudio();
-    std::lock_guard lock(p.mutex);
+    std::unique_lock lock(p.mutex);
     if (!device.open) {
         result.code = Code::DeviceUnavailable;
         return result;
@@ -120,6 +147,8 @@ WaveResult playWave(const char* name, unsigned flags) {
     }
 
     Mix_HaltChannel(kChannel);
+    // A wave without samples is over as soon as it starts; the mixer would refuse it.
+    if (chunk->alen == 0) return result;
     p.current = std::move(clip.chunk);
     const std::uint64_t token = ++p.lastToken;
     p.playing = token;
@@ -129,7 +158,10 @@ WaveResult playWave(const char* name, unsigned flags) {
         p.current.reset();
         return {WaveOutcome::Nothing, Code::DeviceUnavailable, 0};
     }
-    if (!(flags & SND_ASYNC) && !loop) waitForEnd(p, token, result.seconds);
+    if (!(flags & SND_ASYNC) && !loop) {
+        lock.unlock();
+        waitForEnd(p, token, result.seconds);
+    }
     return result;
 }
 
@@ -143,6 +175,13 @@ bool sndPlaySound(const char* name, unsigned flags) {
     if (backend) return backend(name, flags);
     const WaveOutcome outcome = playWave(name, flags).outcome;
     return outcome != WaveOutcome::Nothing;
+}
+
+SyncPoll setSyncPoll(SyncPoll poll) {
+    Player& p = player();
+    std::lock_guard lock(p.backendMutex);
+    std::swap(p.poll, poll);
+    return poll;
 }
 
 WaveBackend setWaveBackendForTests(WaveBackend backend) {

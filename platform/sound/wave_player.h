@@ -28,11 +28,18 @@ struct WaveResult {
 };
 
 // `name` is a UTF-8 path, nullptr stops the playing sound. A new sound replaces the
-// one playing. A synchronous call blocks the calling thread for the sound's length.
+// one playing. A synchronous call blocks the calling thread for the sound's length,
+// or until the poll below stops it.
 WaveResult playWave(const char* name, unsigned flags);
 
 // True when something played, and for a null name (stopping cannot fail).
 bool sndPlaySound(const char* name, unsigned flags);
+
+// While a synchronous sound plays, the calling thread runs `poll` every few
+// milliseconds; when it returns true the sound stops and the call returns. The poll
+// may itself play or stop sounds. Returns the poll it replaces (none: just wait).
+using SyncPoll = std::function<bool()>;
+SyncPoll setSyncPoll(SyncPoll poll);
 
 // Test seam: while set, sndPlaySound hands its arguments to `backend` and returns its
 // result; nothing reaches the audio device. Returns the backend it replaces.

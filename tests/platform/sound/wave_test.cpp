@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -140,6 +141,52 @@ TEST(WaveStop, LoopRepeatsUntilStopped) {
     const auto heard = capture.finish();
     EXPECT_GT(heard.length(), 0.3);
     EXPECT_NEAR(heard.hertz, kTone, kTone * 0.03);
+}
+
+TEST(WaveStop, ASynchronousSoundEndsWhenItsPollSaysSo) {
+    struct Case {
+        const char* how;
+        std::function<bool()> onThirdPoll;
+    };
+    const Case cases[] = {
+        {"the poll answers stop", [] { return true; }},
+        {"the poll stops the sound itself", [] { return !sndPlaySound(nullptr, SND_ASYNC); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        int polls = 0;
+        const SyncPoll previous = setSyncPoll([&] { return ++polls == 3 && c.onThirdPoll(); });
+        DiskCapture capture;
+        const WaveResult r = playWave(fixture("long-1s.wav").c_str(), SND_SYNC);
+        setSyncPoll(previous);
+        EXPECT_EQ(r.outcome, WaveOutcome::PlayedFile);
+        EXPECT_EQ(polls, 3);
+        const auto heard = capture.finish();
+        ASSERT_FALSE(heard.silent);
+        EXPECT_LT(heard.length(), 0.6);
+    }
+}
+
+TEST(WaveStop, APollThatNeverStopsHearsTheWholeSound) {
+    int polls = 0;
+    const SyncPoll previous = setSyncPoll([&] { return ++polls < 0; });
+    DiskCapture capture;
+    EXPECT_TRUE(sndPlaySound(fixture("long-1s.wav").c_str(), SND_SYNC));
+    setSyncPoll(previous);
+    EXPECT_GT(polls, 1);
+    EXPECT_NEAR(capture.finish().length(), 1.0, 0.05);
+}
+
+TEST(WaveEmpty, ADataChunkWithoutSamplesPlaysNothingAndReturns) {
+    for (const unsigned flags : {SND_SYNC, SND_ASYNC}) {
+        SCOPED_TRACE(flags);
+        DiskCapture capture;
+        const WaveResult r = playWave(fixture("no-samples.wav").c_str(), flags);
+        EXPECT_EQ(r.outcome, WaveOutcome::PlayedFile);
+        EXPECT_EQ(r.code, Code::None);
+        EXPECT_EQ(r.seconds, 0);
+        EXPECT_TRUE(capture.finish().silent);
+    }
 }
 
 TEST(WaveDevice, NoUsableDriverPlaysSilentlyOnTheDummyDriver) {
