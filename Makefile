@@ -1,10 +1,11 @@
 # Entry points: `make demo` and `make test` on a fresh Debian 12 machine.
 BUILD    ?= build
 FUZZ     ?= build-fuzz
+ASAN     ?= build-asan
 JOBS     ?= $(shell nproc)
 PACKAGES := $(shell grep -v '^\#' packaging/debian-packages.txt)
 
-.PHONY: deps build test demo bench fuzz clean
+.PHONY: deps build test demo bench fuzz check-asan clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
@@ -34,5 +35,21 @@ fuzz: deps
 	cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DMORLO_FUZZ=ON
 	cmake --build $(FUZZ) -j $(JOBS) --target fuzzers
 
+# The whole tree with AddressSanitizer (leak check on) and UndefinedBehaviorSanitizer;
+# any report fails its test. Library-internal leaks are suppressed in tests/sanitizers.
+SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+SAN_DIR  := $(CURDIR)/tests/sanitizers
+SAN_ENV  := ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1 \
+            LSAN_OPTIONS=suppressions=$(SAN_DIR)/lsan.supp:print_suppressions=0 \
+            UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$(SAN_DIR)/ubsan.supp
+
+$(ASAN)/CMakeCache.txt:
+	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS="$(SANITIZE)" \
+	  -DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)" -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE)"
+
+check-asan: deps $(ASAN)/CMakeCache.txt
+	cmake --build $(ASAN) -j $(JOBS)
+	cd $(ASAN) && $(SAN_ENV) QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(FUZZ)
+	rm -rf $(BUILD) $(FUZZ) $(ASAN)
