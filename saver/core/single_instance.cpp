@@ -2,6 +2,7 @@
 #include "single_instance.h"
 
 #include "saver/core/app_dir.h"
+#include "saver/core/app_state.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -39,10 +40,6 @@ QString instanceName(const QString& canonicalAppDir) {
            QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
 }
 
-QString inDirectory(const QString& dir, const QString& name) {
-    return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
-}
-
 enum class Holder {
     Running,     // a live process of this user on this machine
     Unreadable,  // this user's file, but no lock information in it
@@ -67,8 +64,8 @@ SingleInstance::SingleInstance(const QString& appDir, QObject* parent) : QObject
     const QString dir = CanonicalDir(appDir);
     const QString name = instanceName(dir);
     const QString place = lockDirectory(dir);
-    serverName_ = inDirectory(place, name + QStringLiteral(".socket"));
-    lockPath_ = inDirectory(place, name + QStringLiteral(".lock"));
+    serverName_ = joinPath(place, name + QStringLiteral(".socket"));
+    lockPath_ = joinPath(place, name + QStringLiteral(".lock"));
     connect(&server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_.nextPendingConnection()) {
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
@@ -97,14 +94,15 @@ bool SingleInstance::tryLock() {
 
 bool SingleInstance::acquire() {
     if (tryLock()) return true;
-    const Holder holder = holderOf(*lock_, lockPath_);
+    Holder holder = holderOf(*lock_, lockPath_);
+    // A damaged lock of our own is cleared once and taken.
+    if (holder == Holder::Unreadable && QFile::remove(lockPath_)) {
+        if (tryLock()) return true;
+        holder = holderOf(*lock_, lockPath_);
+    }
     lock_.reset();
-    if (holder == Holder::Running) return false;
-    // A damaged lock of our own is cleared and taken; whatever else stands in the way
-    // is left alone and this process runs without the lock.
-    if (holder == Holder::Unreadable && QFile::remove(lockPath_) && tryLock()) return true;
-    lock_.reset();
-    return true;
+    // Whatever else stands in the way is left alone and this process runs without a lock.
+    return holder != Holder::Running;
 }
 
 platform::errors::Code SingleInstance::activateRunning() const {
