@@ -7,7 +7,9 @@
 #include "limits.h"
 
 #include <QBuffer>
+#include <QRect>
 #include <QImageReader>
+#include <algorithm>
 
 namespace platform::pictures {
 
@@ -74,9 +76,47 @@ Decoded decodeWithOurs(const BmpLayout& layout, ByteView bytes, QRgb background,
     return canvas;
 }
 
+// Uncompressed rows are read from the file only where the part needs them, a band
+// of rows at a time, so that neither the whole file nor the whole picture is held.
+Decoded decodeRowsPart(QIODevice& device, const BmpLayout& layout, QRect part, QRgb background) {
+    constexpr qint64 kBandBytes = 1 << 20;
+    Decoded canvas = allocatePicture(part.width(), part.height(), limits::kMaxPixels);
+    if (canvas.failure) return canvas;
+    const qint64 rowBytes = static_cast<qint64>(layout.rowBytes);
+    const qint64 lastRowBytes = (static_cast<qint64>(layout.width) * layout.bitCount + 7) / 8;
+    const int band = static_cast<int>(std::clamp<qint64>(kBandBytes / rowBytes, 1, part.height()));
+    for (int y0 = 0; y0 < part.height(); y0 += band) {
+        const QRect rows(part.x(), part.y() + y0, part.width(), std::min(band, part.height() - y0));
+        const int topStored = layout.topDown ? rows.top() : layout.height - 1 - rows.bottom();
+        const qint64 length = rowBytes * (rows.height() - 1) + lastRowBytes;
+        if (!device.seek(static_cast<qint64>(layout.bitsOffset) + rowBytes * topStored))
+            return Decoded::fail(Failure::DamagedPicture);
+        const QByteArray bytes = device.read(length);
+        // The file may have been cut since its header was judged.
+        if (bytes.size() != length) return Decoded::fail(Failure::DamagedPicture);
+        QImage slice(canvas.image.scanLine(y0), part.width(), rows.height(),
+                     canvas.image.bytesPerLine(), QImage::Format_RGB32);
+        decodeBmpRowsPart(layout, reinterpret_cast<const unsigned char*>(bytes.constData()), topStored, rows, slice,
+                          background);
+    }
+    return canvas;
+}
+
+Decoded decodeWhole(QIODevice& device, const BmpLayout& layout, QRgb background, BmpRoute route, qint64 total,
+                    std::uint32_t declaredBits) {
+    if (route == BmpRoute::Auto && qtReadsWell(layout)) return decodeWithQt(device, layout, background);
+
+    // Judged again on the bytes actually read: the file may have changed since.
+    const QByteArray all = device.read(std::min(total, kMaxBmpBytes));
+    const ByteView bytes(all.constData(), static_cast<std::size_t>(all.size()));
+    const auto whole = readBmpLayout(bytes, bytes.size(), kFileHeader, declaredBits, limits::kMaxPixels);
+    if (const auto* f = std::get_if<Failure>(&whole)) return Decoded::fail(*f);
+    return decodeWithOurs(std::get<BmpLayout>(whole), bytes, background, limits::kMaxPixels);
+}
+
 }  // namespace
 
-Decoded decodeBmp(QIODevice& device, QRgb background, BmpRoute route) {
+Decoded decodeBmp(QIODevice& device, QRgb background, BmpRoute route, const PartRule& keep) {
     const qint64 total = device.size();
     const QByteArray head = device.peek(kHeadBytes);
     const ByteView view(head.constData(), static_cast<std::size_t>(head.size()));
@@ -86,14 +126,12 @@ Decoded decodeBmp(QIODevice& device, QRgb background, BmpRoute route) {
         readBmpLayout(view, static_cast<std::size_t>(total), kFileHeader, view.u32(10), limits::kMaxPixels);
     if (const auto* f = std::get_if<Failure>(&parsed)) return Decoded::fail(*f);
     const BmpLayout& layout = std::get<BmpLayout>(parsed);
-    if (route == BmpRoute::Auto && qtReadsWell(layout)) return decodeWithQt(device, layout, background);
-
-    // Judged again on the bytes actually read: the file may have changed since.
-    const QByteArray all = device.read(std::min(total, kMaxBmpBytes));
-    const ByteView bytes(all.constData(), static_cast<std::size_t>(all.size()));
-    const auto whole = readBmpLayout(bytes, bytes.size(), kFileHeader, view.u32(10), limits::kMaxPixels);
-    if (const auto* f = std::get_if<Failure>(&whole)) return Decoded::fail(*f);
-    return decodeWithOurs(std::get<BmpLayout>(whole), bytes, background, limits::kMaxPixels);
+    const QRect whole(0, 0, layout.width, layout.height);
+    const QRect part = keep ? keep(whole.size()) & whole : whole;
+    if (part.isEmpty()) return {QImage(), std::nullopt};
+    const bool rows = layout.coding == BmpCoding::Rgb || layout.coding == BmpCoding::Bitfields;
+    if (part != whole && rows) return decodeRowsPart(device, layout, part, background);
+    return keepPart(decodeWhole(device, layout, background, route, total, view.u32(10)), keep);
 }
 
 Decoded decodeDib(ByteView dib, std::int64_t pixelBudget, std::uint32_t bitsOffset) {

@@ -19,8 +19,9 @@ enum class BmpRoute {
     OwnOnly  // always ours (tests hold it to the same references)
 };
 
-// The device holds a whole BMP file, positioned at its start.
-Decoded decodeBmp(QIODevice& device, QRgb background, BmpRoute route = BmpRoute::Auto);
+// The device holds a whole BMP file, positioned at its start. Only the part of the
+// picture that `keep` names (given the natural size) is decoded; without a rule, all.
+Decoded decodeBmp(QIODevice& device, QRgb background, BmpRoute route = BmpRoute::Auto, const PartRule& keep = {});
 
 // A packed DIB (info header, colour table, pixels) as metafile records carry it; the
 // pixels follow the colour table unless `bitsOffset` says where they are. Alpha is

@@ -41,39 +41,54 @@ struct Channel {
     unsigned operator()(std::uint32_t pixel) const { return mask == 0 ? 0 : levels[((pixel & mask) >> shift) >> drop]; }
 };
 
-QRgb* rowFor(const BmpLayout& layout, QImage& canvas, int stored) {
-    const int y = layout.topDown ? stored : layout.height - 1 - stored;
-    return reinterpret_cast<QRgb*>(canvas.scanLine(y));
-}
+// Rows of the part, top first, as the file stores them.
+struct PartRows {
+    const BmpLayout& layout;
+    const unsigned char* rows;  // stored row `firstStored`
+    int firstStored;
+    QRect part;
+    QImage& canvas;
 
-void indexedRows(const BmpLayout& layout, ByteView bytes, QImage& canvas) {
-    const auto table = colourTable(layout);
-    const int bits = layout.bitCount;
+    const unsigned char* source(int y) const {
+        const int row = part.y() + y;
+        const int stored = layout.topDown ? row : layout.height - 1 - row;
+        return rows + layout.rowBytes * static_cast<std::size_t>(stored - firstStored);
+    }
+    // Indexed by the picture's own column, so that x runs from part.left().
+    QRgb* target(int y) const { return reinterpret_cast<QRgb*>(canvas.scanLine(y)) - part.x(); }
+};
+
+void indexedRows(const PartRows& p) {
+    const auto table = colourTable(p.layout);
+    const int bits = p.layout.bitCount;
     const unsigned mask = (1u << bits) - 1;
-    for (int r = 0; r < layout.height; ++r) {
-        const unsigned char* src = bytes.data() + layout.bitsOffset + layout.rowBytes * r;
-        QRgb* dst = rowFor(layout, canvas, r);
+    const int left = p.part.x(), right = p.part.x() + p.part.width();
+    for (int y = 0; y < p.part.height(); ++y) {
+        const unsigned char* src = p.source(y);
+        QRgb* dst = p.target(y);
         if (bits == 8) {
-            for (int x = 0; x < layout.width; ++x) dst[x] = table[src[x]];
+            for (int x = left; x < right; ++x) dst[x] = table[src[x]];
             continue;
         }
         const int perByte = 8 / bits;
-        for (int x = 0; x < layout.width; ++x) {
+        for (int x = left; x < right; ++x) {
             const int shift = 8 - bits * (x % perByte + 1);
             dst[x] = table[(src[x / perByte] >> shift) & mask];
         }
     }
 }
 
-void bgrRows(const BmpLayout& layout, ByteView bytes, QImage& canvas) {
-    for (int r = 0; r < layout.height; ++r) {
-        const unsigned char* src = bytes.data() + layout.bitsOffset + layout.rowBytes * r;
-        QRgb* dst = rowFor(layout, canvas, r);
-        for (int x = 0; x < layout.width; ++x, src += 3) dst[x] = 0xFF000000u | src[2] << 16 | src[1] << 8 | src[0];
+void bgrRows(const PartRows& p) {
+    const int left = p.part.x(), right = p.part.x() + p.part.width();
+    for (int y = 0; y < p.part.height(); ++y) {
+        const unsigned char* src = p.source(y) + 3 * static_cast<std::size_t>(left);
+        QRgb* dst = p.target(y);
+        for (int x = left; x < right; ++x, src += 3) dst[x] = 0xFF000000u | src[2] << 16 | src[1] << 8 | src[0];
     }
 }
 
-void maskedRows(const BmpLayout& layout, ByteView bytes, QImage& canvas, QRgb background) {
+void maskedRows(const PartRows& p, QRgb background) {
+    const BmpLayout& layout = p.layout;
     const Channel red(layout.masks[0]), green(layout.masks[1]), blue(layout.masks[2]), alpha(layout.masks[3]);
     const bool wide = layout.bitCount == 32;
     const bool plain = wide && layout.masks[0] == 0xFF0000 && layout.masks[1] == 0xFF00 && layout.masks[2] == 0xFF &&
@@ -83,30 +98,38 @@ void maskedRows(const BmpLayout& layout, ByteView bytes, QImage& canvas, QRgb ba
                           static_cast<std::uint32_t>(src[4 * x + 3]) << 24
                     : static_cast<std::uint32_t>(src[2 * x] | src[2 * x + 1] << 8);
     };
-    for (int r = 0; r < layout.height; ++r) {
-        const unsigned char* src = bytes.data() + layout.bitsOffset + layout.rowBytes * r;
-        QRgb* dst = rowFor(layout, canvas, r);
+    const int left = p.part.x(), right = p.part.x() + p.part.width();
+    for (int y = 0; y < p.part.height(); ++y) {
+        const unsigned char* src = p.source(y);
+        QRgb* dst = p.target(y);
         if (plain) {
-            for (int x = 0; x < layout.width; ++x) dst[x] = 0xFF000000u | pixelAt(src, x);
+            for (int x = left; x < right; ++x) dst[x] = 0xFF000000u | pixelAt(src, x);
             continue;
         }
-        for (int x = 0; x < layout.width; ++x) {
-            const std::uint32_t p = pixelAt(src, x);
-            const QRgb colour = qRgb(red(p), green(p), blue(p));
-            dst[x] = layout.masks[3] ? blendOver((colour & 0xFFFFFFu) | alpha(p) << 24, background) : colour;
+        for (int x = left; x < right; ++x) {
+            const std::uint32_t px = pixelAt(src, x);
+            const QRgb colour = qRgb(red(px), green(px), blue(px));
+            dst[x] = layout.masks[3] ? blendOver((colour & 0xFFFFFFu) | alpha(px) << 24, background) : colour;
         }
     }
 }
 
 }  // namespace
 
-void decodeBmpRows(const BmpLayout& layout, ByteView bytes, QImage& canvas, QRgb background) {
+void decodeBmpRowsPart(const BmpLayout& layout, const unsigned char* rows, int firstStored, QRect part,
+                       QImage& canvas, QRgb background) {
+    const PartRows p{layout, rows, firstStored, part, canvas};
     if (layout.bitCount <= 8)
-        indexedRows(layout, bytes, canvas);
+        indexedRows(p);
     else if (layout.bitCount == 24)
-        bgrRows(layout, bytes, canvas);
+        bgrRows(p);
     else
-        maskedRows(layout, bytes, canvas, background);
+        maskedRows(p, background);
+}
+
+void decodeBmpRows(const BmpLayout& layout, ByteView bytes, QImage& canvas, QRgb background) {
+    decodeBmpRowsPart(layout, bytes.data() + layout.bitsOffset, 0, QRect(0, 0, layout.width, layout.height), canvas,
+                      background);
 }
 
 }  // namespace platform::pictures

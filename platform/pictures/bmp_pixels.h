@@ -6,12 +6,19 @@
 #include "byte_view.h"
 
 #include <QImage>
+#include <QRect>
 
 namespace platform::pictures {
 
 // `canvas` is RGB32 of the layout's size; every one of its pixels is set. Pixels the
 // data leave out (RLE skips, a stream that ends early) get the background colour.
 void decodeBmpRows(const BmpLayout& layout, ByteView bytes, QImage& canvas, QRgb background);
+
+// Uncompressed rows only: the rectangle `part` of the picture (rows counted from the
+// top) into `canvas`, which has part's size. `rows` is where stored row `firstStored`
+// starts; the rows the part needs follow it.
+void decodeBmpRowsPart(const BmpLayout& layout, const unsigned char* rows, int firstStored, QRect part,
+                       QImage& canvas, QRgb background);
 void decodeBmpRle(const BmpLayout& layout, ByteView bytes, QImage& canvas, QRgb background);
 
 }  // namespace platform::pictures

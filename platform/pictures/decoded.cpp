@@ -17,6 +17,16 @@ Decoded allocatePicture(int width, int height, std::int64_t budget) {
     return {image, std::nullopt};
 }
 
+Decoded keepPart(Decoded whole, const PartRule& keep) {
+    if (whole.failure || !keep) return whole;
+    const QRect part = keep(whole.image.size()) & whole.image.rect();
+    if (part == whole.image.rect()) return whole;
+    if (part.isEmpty()) return {QImage(), std::nullopt};
+    QImage kept = whole.image.copy(part);
+    if (kept.isNull()) return Decoded::fail(errors::Failure::PictureTooLarge);
+    return {kept, std::nullopt};
+}
+
 Decoded blankPicture(int width, int height, QRgb background, std::int64_t budget) {
     Decoded picture = allocatePicture(width, height, budget);
     if (!picture.failure) picture.image.fill(background | 0xFF000000u);

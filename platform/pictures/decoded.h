@@ -5,6 +5,9 @@
 #include "platform/errors/errors.h"
 
 #include <QImage>
+#include <QRect>
+#include <QSize>
+#include <functional>
 #include <optional>
 
 namespace platform::pictures {
@@ -16,6 +19,10 @@ struct Decoded {
     static Decoded fail(errors::Failure f) { return {QImage(), f}; }
 };
 
+// The rectangle of a picture to keep, in its own pixels, given its natural size; the
+// rest is never drawn and need not be held. It is cut to the picture.
+using PartRule = std::function<QRect(QSize natural)>;
+
 // Whether a picture of this size may be allocated at all.
 bool fitsPixelBudget(std::int64_t width, std::int64_t height, std::int64_t budget);
 
@@ -25,5 +32,9 @@ Decoded allocatePicture(int width, int height, std::int64_t budget);
 
 // The same, filled with `background`.
 Decoded blankPicture(int width, int height, QRgb background, std::int64_t budget);
+
+// The part of a decoded picture that `keep` names, the rest released; the picture
+// itself without a rule or when the part is all of it.
+Decoded keepPart(Decoded whole, const PartRule& keep);
 
 }  // namespace platform::pictures

@@ -22,15 +22,16 @@ namespace {
 
 using errors::Failure;
 
-Decoded decodeFrom(QIODevice& device, QRgb background) {
+Decoded decodeFrom(QIODevice& device, QRgb background, const PartRule& keep) {
     const QByteArray head = device.peek(16);
     switch (pictureKindOf(ByteView(head.constData(), static_cast<std::size_t>(head.size())))) {
         case PictureKind::Bmp:
-            return decodeBmp(device, background);
+            return decodeBmp(device, background, BmpRoute::Auto, keep);
         case PictureKind::Metafile: {
             if (device.size() > limits::kMaxMetafileBytes) return Decoded::fail(Failure::PictureTooLarge);
             const QByteArray all = device.readAll();
-            return renderMetafile(ByteView(all.constData(), static_cast<std::size_t>(all.size())), background);
+            return keepPart(
+                renderMetafile(ByteView(all.constData(), static_cast<std::size_t>(all.size())), background), keep);
         }
         case PictureKind::Unknown:
             break;
@@ -45,7 +46,9 @@ LoadResult resultOf(Decoded decoded) {
 
 }  // namespace
 
-LoadResult LoadPicture(const QString& path, QRgb background) {
+LoadResult LoadPicture(const QString& path, QRgb background) { return LoadPicture(path, background, {}); }
+
+LoadResult LoadPicture(const QString& path, QRgb background, const KeepRule& keep) {
     const QByteArray native = QFile::encodeName(path);
     // Non-blocking, so that a FIFO or device given as a picture cannot hang the show.
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -61,14 +64,14 @@ LoadResult LoadPicture(const QString& path, QRgb background) {
         ::close(fd);
         return {QImage(), errors::codeFor(Failure::AccessDenied)};
     }
-    return resultOf(decodeFrom(file, background));
+    return resultOf(decodeFrom(file, background, keep));
 }
 
 LoadResult DecodePicture(QByteArrayView bytes, QRgb background) {
     QByteArray data = QByteArray::fromRawData(bytes.data(), bytes.size());
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    return resultOf(decodeFrom(buffer, background));
+    return resultOf(decodeFrom(buffer, background, {}));
 }
 
 }  // namespace platform::pictures

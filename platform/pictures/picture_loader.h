@@ -8,7 +8,10 @@
 
 #include <QByteArrayView>
 #include <QImage>
+#include <QRect>
+#include <QSize>
 #include <QString>
+#include <functional>
 
 namespace platform::pictures {
 
@@ -22,6 +25,15 @@ struct LoadResult {
 // InvalidFileFormat (321) for a damaged or cut-off picture, OutOfMemory (7) for one
 // too large to hold; other file-system failures as their errno codes.
 LoadResult LoadPicture(const QString& path, QRgb background = qRgb(0, 0, 0));
+
+// The rectangle of a picture that its caller will ever draw, in the picture's own
+// pixels, given its natural size (a window showing the middle of a large picture).
+using KeepRule = std::function<QRect(QSize natural)>;
+
+// The same, with only the part that `keep` names in the image (cut to the picture;
+// an empty part gives an empty image). Uncompressed BMP rows outside it are never
+// read, and of other pictures only the part is kept.
+LoadResult LoadPicture(const QString& path, QRgb background, const KeepRule& keep);
 
 // The same for a file's bytes already in memory.
 LoadResult DecodePicture(QByteArrayView bytes, QRgb background = qRgb(0, 0, 0));
