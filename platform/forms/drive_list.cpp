@@ -24,6 +24,7 @@ bool holdsPath(const QString& drive, const QString& path) {
 
 DriveList::DriveList(QWidget* parent) : QComboBox(parent) {
     setDrives(mountedDrives());
+    setDrive(QDir::currentPath());
     connect(this, &QComboBox::currentIndexChanged, this, [this] { emit Change(); });
 }
 

@@ -11,7 +11,7 @@ namespace platform::forms {
 class DriveList : public QComboBox {
     Q_OBJECT
 public:
-    // Lists mountedDrives().
+    // Lists mountedDrives(), on the drive of the process's current directory.
     explicit DriveList(QWidget* parent = nullptr);
 
     // "/", the home directory, then what is mounted under /media, /run/media and /mnt.

@@ -1,5 +1,6 @@
 #include "list_box.h"
 
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 
 namespace platform::forms {
@@ -37,6 +38,16 @@ void ListBox::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && before >= 0 && currentRow() == before &&
         itemAt(event->position().toPoint()) == item(before))
         emit Click();
+}
+
+void ListBox::focusInEvent(QFocusEvent* event) {
+    const bool none = currentRow() < 0;
+    {
+        const QSignalBlocker quiet(this);
+        QListWidget::focusInEvent(event);
+        if (none) selectionModel()->clear();
+    }
+    viewport()->update();
 }
 
 void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {

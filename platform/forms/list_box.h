@@ -32,6 +32,8 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Taking the focus selects nothing: a list without a selection keeps none.
+    void focusInEvent(QFocusEvent* event) override;
 };
 
 }  // namespace platform::forms

@@ -171,6 +171,7 @@ void frmSetup::buildControls() {
     HScroll2->setPageStep(500);
     HScroll2->setValue(kSpeedMin);
     HScroll2->setTracking(false);
+    HScroll2->setInvertedControls(false);
     HScroll2->setFocusPolicy(Qt::StrongFocus);
     Label3 = new QLabel(Frame3D2);
     placeTwips(Label3, 900, 240, 555, 240);

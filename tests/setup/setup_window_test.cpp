@@ -1,0 +1,295 @@
+// The setup window's switches, slide time, directory navigation, per-slide buttons,
+// SHOW, OK and CANCEL, driven by the mouse and the keyboard.
+#include "setup_fixture.h"
+
+#include "platform/forms/dir_list.h"
+#include "platform/forms/drive_list.h"
+#include "platform/forms/file_list_box.h"
+#include "saver/core/data_files.h"
+#include "tests/support/files.h"
+
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QLabel>
+#include <QMap>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <functional>
+
+namespace morlo::setup::testing {
+namespace {
+
+using tests::support::contents;
+
+class SetupWindow : public SetupTest {
+protected:
+    // Every file of the program directory with its bytes.
+    QMap<QString, QByteArray> files() const {
+        QMap<QString, QByteArray> out;
+        QDirIterator it(dir_.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            out.insert(path, contents(path));
+        }
+        return out;
+    }
+
+    void writeEverything() {
+        ASSERT_EQ(morlo::core::SaveSettings(state_), platform::errors::Code::None);
+        ASSERT_EQ(morlo::core::SaveDataFiles(state_), platform::errors::Code::None);
+    }
+
+    morlo::core::AppState reread() const {
+        morlo::core::AppState s;
+        s.AppDir = state_.AppDir;
+        morlo::core::LoadSettings(s);
+        morlo::core::LoadPlaylist(s);
+        return s;
+    }
+
+    QRect sliderHandle(QScrollBar* bar) const {
+        QStyleOptionSlider opt;
+        opt.initFrom(bar);
+        opt.orientation = bar->orientation();
+        opt.minimum = bar->minimum();
+        opt.maximum = bar->maximum();
+        opt.sliderPosition = bar->sliderPosition();
+        opt.sliderValue = bar->value();
+        opt.singleStep = bar->singleStep();
+        opt.pageStep = bar->pageStep();
+        opt.upsideDown = bar->invertedAppearance();
+        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
+    }
+};
+
+TEST_F(SetupWindow, SwitchesSetTheirSettingsAndButtons) {
+    struct Row {
+        const char* name;
+        std::function<QCheckBox*(frmSetup&)> box;
+        std::function<QPushButton*(frmSetup&)> button;
+        QString morlo::core::Settings::*setting;
+        const char* on;
+        const char* off;
+    };
+    using S = morlo::core::Settings;
+    const Row rows[] = {
+        {"Check3D1", [](frmSetup& f) { return f.Check3D1; }, [](frmSetup& f) { return f.cmdFx; }, &S::UseFX, "True",
+         "False"},
+        {"Check3D5", [](frmSetup& f) { return f.Check3D5; }, [](frmSetup& f) { return f.cmdSetText; },
+         &S::UseOverlay, "True", "False"},
+        {"Check3D4", [](frmSetup& f) { return f.Check3D4; }, [](frmSetup& f) { return f.cmdSetSound; },
+         &S::UseSound, "True", "False"},
+        {"Check3D6", [](frmSetup& f) { return f.Check3D6; }, [](frmSetup& f) { return f.cmdSetMidi; }, &S::UseMidi,
+         "True", "False"},
+        {"ChkPwdEnabled", [](frmSetup& f) { return f.ChkPwdEnabled; }, [](frmSetup& f) { return f.cmdSetPwd; },
+         &S::PwdEnabled, "-1", "0"},
+    };
+    frmSetup& f = open();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        click(row.box(f));
+        EXPECT_EQ(state_.settings.*row.setting, QString::fromLatin1(row.on));
+        EXPECT_TRUE(row.button(f)->isEnabled());
+        row.box(f)->setFocus();
+        QTest::keyClick(row.box(f), Qt::Key_Space);
+        EXPECT_EQ(state_.settings.*row.setting, QString::fromLatin1(row.off));
+        EXPECT_FALSE(row.button(f)->isEnabled());
+    }
+}
+
+TEST_F(SetupWindow, SlideTimeByKeysAndByDragging) {
+    state_.settings.Playspeed = QStringLiteral("1000");
+    frmSetup& f = open();
+    tabTo(f.HScroll2);
+    QTest::keyClick(f.HScroll2, Qt::Key_Right);
+    EXPECT_EQ(state_.settings.Playspeed, QStringLiteral("1050"));
+    EXPECT_EQ(f.Label3->text(), QStringLiteral("1050"));
+    QTest::mouseClick(f.HScroll2, Qt::LeftButton, {}, QPoint(f.HScroll2->width() * 2 / 3, f.HScroll2->height() / 2));
+    EXPECT_EQ(state_.settings.Playspeed, QStringLiteral("1550"));
+
+    const QPoint grip = sliderHandle(f.HScroll2).center();
+    QTest::mousePress(f.HScroll2, Qt::LeftButton, {}, grip);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(grip + QPoint(20, 0)), f.HScroll2->mapToGlobal(QPointF(grip + QPoint(20, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.HScroll2, &drag);
+    const QString dragged = f.Label3->text();
+    EXPECT_NE(dragged, QStringLiteral("1550"));
+    EXPECT_EQ(state_.settings.Playspeed, QStringLiteral("1550"));
+    QTest::mouseRelease(f.HScroll2, Qt::LeftButton, {}, grip + QPoint(20, 0));
+    EXPECT_EQ(state_.settings.Playspeed, dragged);
+    EXPECT_EQ(state_.settings.Playspeed, QString::number(f.HScroll2->value()));
+}
+
+TEST_F(SetupWindow, DirectoryChangeFollowsTheFilesAndFileClickTakesTheDirectory) {
+    const QString empty = QDir(pictures_).filePath(QStringLiteral("empty"));
+    const QString more = QDir(pictures_).filePath(QStringLiteral("more"));
+    ASSERT_TRUE(QDir().mkpath(empty));
+    ASSERT_TRUE(QDir().mkpath(more));
+    picture(QStringLiteral("one.bmp"));
+    picture(QStringLiteral("x.wmf.txt"), 4, 4, more);
+    picture(QStringLiteral("two.bmp"), 4, 4, more);
+    frmSetup& f = open();
+    const auto openSub = [&](const QString& name) {
+        tabTo(f.Dir1);
+        const auto found = f.Dir1->findItems(name, Qt::MatchEndsWith);
+        ASSERT_EQ(found.size(), 1);
+        clickRow(f.Dir1, f.Dir1->row(found[0]));
+        QTest::keyClick(f.Dir1, Qt::Key_Return);
+    };
+    openSub(QStringLiteral("empty"));
+    EXPECT_EQ(f.Dir1->path(), empty);
+    EXPECT_EQ(f.File1->path(), empty);
+    EXPECT_EQ(f.Label1->text(), QStringLiteral("0 images in directory."));
+    EXPECT_EQ(state_.settings.GFileDir, pictures_);
+
+    clickRow(f.Dir1, f.Dir1->row(f.Dir1->findItems(QStringLiteral("pictures"), Qt::MatchEndsWith)[0]));
+    QTest::keyClick(f.Dir1, Qt::Key_Space);
+    openSub(QStringLiteral("more"));
+    EXPECT_EQ(f.Label1->text(), QStringLiteral("1 images in directory."));
+    EXPECT_EQ(state_.settings.GFileDir, more);
+    clickRow(f.File1, 0);
+    EXPECT_EQ(f.Label1->text(), QStringLiteral("1 images selected."));
+    EXPECT_EQ(f.PreviewFile, QDir(more).filePath(QStringLiteral("two.bmp")));
+}
+
+TEST_F(SetupWindow, UnreachableDriveShowsDriveErrorAndGoesBack) {
+    const QString gone = dir_.filePath(QStringLiteral("media/unplugged"));
+    frmSetup& f = open();
+    f.Drive1->setDrives({QStringLiteral("/"), gone});
+    f.Drive1->setDrive(f.Dir1->path());
+    const QString before = f.Dir1->path();
+    f.Drive1->setFocus();
+    QTest::keyClick(f.Drive1, Qt::Key_Down);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].title, QStringLiteral("DRIVE ERROR"));
+    EXPECT_EQ(boxes_[0].text, QStringLiteral("Unable to access drive ") + gone +
+                                  QStringLiteral(" .  Please check that the drive door is closed, and the disk is OK."));
+    EXPECT_EQ(boxes_[0].buttons, platform::forms::Buttons::Ok);
+    EXPECT_EQ(f.Drive1->drive(), QStringLiteral("/"));
+    EXPECT_EQ(f.Dir1->path(), before);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(SetupWindow, PerSlideButtonsNeedAPicture) {
+    struct Row {
+        const char* name;
+        const char* showType;
+        std::function<QPushButton*(frmSetup&)> button;
+        bool pictures;
+        QString message;
+        int curSlide;
+        int rowAfter;
+    };
+    const QString notYet = QStringLiteral("Not available yet.");
+    const Row rows[] = {
+        {"Select, empty file list", "Seq", [](frmSetup& f) { return f.cmdFx; }, false,
+         QStringLiteral("Please select an image to apply a transition to."), -1, -1},
+        {"Set Text, empty file list", "Ran", [](frmSetup& f) { return f.cmdSetText; }, false,
+         QStringLiteral("Please select an image to apply the text overlay to."), 0, -1},
+        {"wave File, empty playlist", "Lst", [](frmSetup& f) { return f.cmdSetSound; }, false,
+         QStringLiteral("Please select an image for the wave file to synch to."), 0, -1},
+        {"Select, nothing selected, selects the first", "Seq", [](frmSetup& f) { return f.cmdFx; }, true, notYet, 0,
+         0},
+        {"Set Text, nothing selected, takes the first", "Seq", [](frmSetup& f) { return f.cmdSetText; }, true,
+         notYet, 0, -1},
+        {"MIDI File needs no picture", "Seq", [](frmSetup& f) { return f.cmdSetMidi; }, false, notYet, 0, -1},
+        {"Set", "Seq", [](frmSetup& f) { return f.cmdSetPwd; }, false, notYet, 0, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(pictures_).removeRecursively();
+        QDir().mkpath(pictures_);
+        if (row.pictures) playlist({QStringLiteral("a.bmp"), QStringLiteral("b.bmp")});
+        else state_.tables.PlayList.reset();
+        boxes_.clear();
+        state_.settings.ShowType = QString::fromLatin1(row.showType);
+        state_.settings.UseFX = state_.settings.UseOverlay = state_.settings.UseSound = state_.settings.UseMidi =
+            QStringLiteral("True");
+        state_.settings.PwdEnabled = QStringLiteral("-1");
+        state_.CurSlide = 5;
+        frmSetup& f = open();
+        click(row.button(f));
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(boxes_[0].text, row.message);
+        EXPECT_EQ(state_.CurSlide, row.curSlide == 0 && row.message == notYet && !row.pictures ? 5 : row.curSlide);
+        EXPECT_EQ(f.File1->ListIndex(), row.rowAfter);
+        form_.reset();
+    }
+}
+
+TEST_F(SetupWindow, ShowRunsWithTheSettingsInMemoryAndComesBack) {
+    frmSetup& f = open();
+    click(f.Check3D1);
+    click(f.CmdShow);
+    EXPECT_EQ(shows_, 1);
+    EXPECT_EQ(showSawFx_, QStringLiteral("True"));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(QFile::exists(state_.AppDir + morlo::core::kSettingsFile));
+}
+
+TEST_F(SetupWindow, OkWritesEverySettingAndThePlaylist) {
+    playlist({QStringLiteral("a.bmp"), QStringLiteral("b.bmp")});
+    state_.settings.ShowType = QStringLiteral("Lst");
+    writeEverything();
+    frmSetup& f = open();
+    answers_ = {Answer::Yes};
+    clickRow(f.List2, 0);
+    click(f.cmdRemove);
+    clickRow(f.List1, 1);
+    click(f.Check3D1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+    // An access key presses its button as a short animated click.
+    for (int i = 0; i < 100 && f.isVisible(); ++i) QTest::qWait(10);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    const auto s = reread();
+    EXPECT_EQ(s.settings.UseFX, QStringLiteral("True"));
+    EXPECT_EQ(s.settings.ShowType, QStringLiteral("Ran"));
+    EXPECT_EQ(s.tables.PlayList.field(0, 1), QStringLiteral("b.bmp"));
+}
+
+TEST_F(SetupWindow, CancelLeavesEveryFileAsItWas) {
+    playlist({QStringLiteral("a.bmp"), QStringLiteral("b.bmp")});
+    writeEverything();
+    const auto before = files();
+    frmSetup& f = open();
+    click(f.Check3D1);
+    click(f.ChkPwdEnabled);
+    clickRow(f.List1, 2);
+    answers_ = {Answer::Yes};
+    click(f.cmdClear);
+    QTest::keyClick(f.HScroll2, Qt::Key_Right);
+    click(f.CmdCancel);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(files(), before);
+}
+
+TEST_F(SetupWindow, EscapeDoesNotCloseAndAWindowCloseCountsAsCancel) {
+    writeEverything();
+    const auto before = files();
+    frmSetup& f = open();
+    click(f.Check3D1);
+    QTest::keyClick(f.cmdOK, Qt::Key_Escape);
+    EXPECT_TRUE(f.isVisible());
+    f.close();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), QDialog::Rejected);
+    EXPECT_EQ(files(), before);
+}
+
+TEST_F(SetupWindow, AFailedSaveKeepsTheWindowOpen) {
+    writeEverything();
+    frmSetup& f = open();
+    QFile ini(state_.AppDir + morlo::core::kSettingsFile);
+    ASSERT_TRUE(ini.remove());
+    ASSERT_TRUE(QDir().mkpath(ini.fileName()));
+    click(f.cmdOK);
+    EXPECT_TRUE(f.isVisible());
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].icon, platform::forms::Icon::Exclamation);
+}
+
+}  // namespace
+}  // namespace morlo::setup::testing
