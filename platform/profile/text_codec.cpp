@@ -60,7 +60,9 @@ QString decodeText(QByteArrayView bytes) {
         }
         char32_t cp = 0;
         if (const int len = utf8Sequence(bytes, i, cp)) {
-            out.append(QString::fromUcs4(&cp, 1));
+            // One character at a time through QString::fromUcs4 would drop every U+FEFF
+            // as if it were a byte order mark.
+            out.append(QChar::fromUcs4(cp));
             i += len;
         } else {
             out.append(windows1252(b));

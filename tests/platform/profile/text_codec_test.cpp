@@ -34,6 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"AboveUnicodeIsNotUtf8", "\xF4\x90\x80\x80", QStringLiteral("ô\u0090€€")},
         DecodeCase{"TruncatedAtEnd", "ab\xE2\x82", QStringLiteral("abâ‚")},
         DecodeCase{"MixedInOneLine", "\xC3\xA9 and \xE9", QStringLiteral("é and é")},
+        DecodeCase{"ZeroWidthNoBreakSpaceKept", "\xEF\xBB\xBF" "a\xEF\xBB\xBF" "b", QStringLiteral("\uFEFFa\uFEFFb")},
         DecodeCase{"NulKept", QByteArray("a\0b", 3), QString(QLatin1String("a\0b", 3))}),
     [](const auto& info) { return std::string(info.param.name); });
 
