@@ -1,10 +1,11 @@
 // The morlo executable: answers --help and --version without a display, else wires
 // the windows into the start procedure.
-#include "platform/forms/message_box.h"
 #include "platform/sound/audio_device.h"
 #include "saver/core/app_dir.h"
 #include "saver/core/startup.h"
 #include "saver/core/usage.h"
+#include "saver/setup/frm_setup.h"
+#include "saver/setup/help_window.h"
 #include "saver/show/frm_show.h"
 
 #include <QApplication>
@@ -41,9 +42,11 @@ int main(int argc, char** argv) {
         morlo::show::frmShow show(state);
         show.exec();
     };
-    modes.setupWindow = [](morlo::core::AppState&) {
-        platform::forms::MsgBox(QStringLiteral("The setup window is not built yet."));
+    modes.setupWindow = [&modes](morlo::core::AppState& state) {
+        morlo::setup::frmSetup setup(state, modes.showWindow);
+        setup.exec();
     };
+    morlo::setup::installHelpWindow();
     const int code = morlo::core::Main(app.arguments().mid(1), QApplication::applicationDirPath(), modes);
     platform::sound::closeAudio();
     return code;

@@ -17,6 +17,7 @@
 #include "saver/core/single_instance.h"
 #include "saver/core/slide_rules.h"
 #include "saver/core/startup.h"
+#include "saver/setup/frm_prev.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -500,7 +501,10 @@ void frmSetup::File1_Click() {
     PreviewFile = morlo::core::joinPath(Dir1->path(), File1->FileName());
 }
 
-void frmSetup::File1_DblClick() { MsgBox(kNotAvailableYet); }
+void frmSetup::File1_DblClick() {
+    frmPrev preview(PreviewFile, this);
+    preview.exec();
+}
 
 void frmSetup::File1_MouseDown(QPoint position) {
     hideThumbnail();

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <functional>
 
 namespace morlo::setup::testing {
@@ -290,6 +291,21 @@ TEST_F(SetupPlaylist, RightClickInTheFileListPlacesTheThumbnailLeftOfThePointer)
     const QPoint inList = f.File1->viewport()->mapTo(f.File1, QPoint(90, 10));
     EXPECT_EQ(f.Panel3D5->pos(), QPoint((2280 + inList.x() * 15 - 1000) / 15, (405 + inList.y() * 15) / 15));
     EXPECT_EQ(f.Image1->size(), QSize(116, 29));
+}
+
+TEST_F(SetupPlaylist, DoubleClickInTheFileListPreviewsThePicture) {
+    const QString one = picture(QStringLiteral("one.bmp"));
+    frmSetup& f = open();
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        opened = QString::fromLatin1(modal ? modal->metaObject()->className() : "");
+        if (modal) QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    QTest::mouseDClick(f.File1->viewport(), Qt::LeftButton, {}, f.File1->visualItemRect(f.File1->item(0)).center());
+    EXPECT_EQ(opened, QStringLiteral("morlo::setup::frmPrev"));
+    EXPECT_EQ(f.PreviewFile, one);
+    EXPECT_TRUE(f.isVisible());
 }
 
 TEST_F(SetupPlaylist, NoThumbnailForAPictureThatCannotBeLoaded) {
