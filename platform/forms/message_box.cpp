@@ -91,10 +91,14 @@ QString logLine(const QString& text) {
     return QStringLiteral("morlo: ") + lines.join(QLatin1Char(' '));
 }
 
-Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, int defaultButton) {
-    const MessageRequest request{title, text, buttons, icon, defaultButton};
+void writeLog(const QString& text) {
     std::fputs((logLine(text) + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
+}
+
+Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, int defaultButton) {
+    const MessageRequest request{title, text, buttons, icon, defaultButton};
+    writeLog(text);
     if (handler()) return handler()(request);
     return showQtBox(request);
 }

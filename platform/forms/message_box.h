@@ -45,4 +45,7 @@ std::chrono::milliseconds setShowModeTimeout(std::chrono::milliseconds timeout);
 // The stderr line of a box's text: "morlo: " and the text's lines joined by a blank.
 QString logLine(const QString& text);
 
+// Writes that line to stderr at once; every box's text goes through it.
+void writeLog(const QString& text);
+
 }  // namespace platform::forms
