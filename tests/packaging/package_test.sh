@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# The Debian package of a build tree: cpack makes it, dpkg installs it into a scratch
+# root (dpkg --root, dependencies taken from the host), and the installed program runs
+# from there: --version, then a show of the installed samples under its own Xvfb,
+# which must load the engine and the drawing layer from the package, not the build.
+# package_test.sh BUILD_DIR VERSION
+set -euo pipefail
+build=$(cd "$1" && pwd)
+version=$2
+scratch=$(mktemp -d)
+xvfb=
+show=
+cleanup() {
+  if [ -n "$show" ]; then kill "$show" 2>/dev/null || true; fi
+  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
+  wait 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+  { cat "$scratch/cpack.log"; fail "cpack could not build the package"; }
+deb=$(ls "$scratch"/out/morlo_*.deb)
+ddeb=$(ls "$scratch"/out/morlo-dbgsym_*.ddeb) || fail "no -dbgsym package beside $deb"
+
+# Control fields: the version of the build, run-time libraries only.
+[[ $(dpkg-deb -f "$deb" Version) == "$version"-* ]] || fail "version $(dpkg-deb -f "$deb" Version), want $version"
+depends=$(dpkg-deb -f "$deb" Depends)
+for want in libqt6widgets6 libsdl2-mixer-2.0-0 libsodium23 qt6-qpa-plugins timgm6mb-soundfont fonts-dejavu-core; do
+  [[ $depends == *"$want"* ]] || fail "Depends lacks $want: $depends"
+done
+[[ $depends != *-dev* && $depends != *morlo* ]] || fail "Depends names a build or private package: $depends"
+
+# The scratch root has no shell, so the maintainer scripts (cpack's ldconfig call) run
+# outside it, with ldconfig stubbed so that the host's cache stays as it is.
+root=$scratch/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$scratch/stubs"
+touch "$root/var/lib/dpkg/status"
+printf '#!/bin/sh\n' >"$scratch/stubs/ldconfig"
+chmod +x "$scratch/stubs/ldconfig"
+run_dpkg() {
+  PATH="$scratch/stubs:$PATH" dpkg --root="$root" --log="$scratch/dpkg.log" --force-not-root \
+    --force-script-chrootless --force-depends "$@" >"$scratch/dpkg.out" 2>&1 ||
+    { cat "$scratch/dpkg.out"; fail "dpkg $* failed"; }
+}
+run_dpkg -i "$deb"
+
+for f in usr/bin/morlo usr/bin/morlo-idle usr/lib/morlo/libvantor.so usr/lib/morlo/libmorlo_draw.so \
+         usr/share/applications/morlo.desktop usr/share/icons/hicolor/scalable/apps/morlo.svg \
+         usr/share/xscreensaver/config/morlo.xml usr/share/man/man1/morlo.1.gz \
+         usr/share/morlo/samples/morlo.ini usr/share/morlo/samples/MORLOTRN.DAT \
+         usr/share/morlo/samples/01-sunrise.bmp usr/share/morlo/samples/tune.mid; do
+  [ -f "$root/$f" ] || fail "the package does not install /$f"
+done
+grep -q '^GFileDir=/usr/share/morlo/samples/' "$root/usr/share/morlo/samples/morlo.ini" ||
+  fail "the sample settings do not point at the installed samples"
+for f in usr/bin/morlo usr/lib/morlo/libvantor.so usr/lib/morlo/libmorlo_draw.so; do
+  sections=$(readelf -S "$root/$f")
+  [[ $sections != *.debug_info* ]] || fail "/$f is installed with its debug info"
+done
+debug=$(dpkg-deb -c "$ddeb")
+[[ $debug == */usr/lib/debug/.build-id/*.debug* ]] || fail "the -dbgsym package holds no debug info"
+
+out=$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/morlo" --version) || fail "morlo --version failed"
+[[ $out == *"$version"* ]] || fail "morlo --version printed '$out', want $version"
+
+# The sample show, from a copy whose settings point at the copy.
+samples=$scratch/samples
+cp -r "$root/usr/share/morlo/samples" "$samples"
+sed -i "s|/usr/share/morlo/samples/|$samples/|g" "$samples/morlo.ini"
+mkdir -m 700 "$scratch/run"
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+[ -s "$scratch/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(cat "$scratch/display")
+env -u QT_QPA_PLATFORM MORLO_DIR="$samples/" XDG_RUNTIME_DIR="$scratch/run" XDG_CONFIG_HOME="$scratch/config" \
+  SDL_AUDIODRIVER=dummy LD_DEBUG=files LD_DEBUG_OUTPUT="$scratch/ld" "$root/usr/bin/morlo" /S \
+  >"$scratch/show.out" 2>&1 &
+show=$!
+# The loader names them through the run path, $ORIGIN/../lib/morlo.
+private="calling init: $root/usr/(bin/\.\./)?lib/morlo"
+for _ in $(seq 300); do
+  grep -qsE "$private/libvantor\.so$" "$scratch"/ld.* && break
+  kill -0 "$show" 2>/dev/null || break
+  sleep 0.1
+done
+grep -qsE "$private/libvantor\.so$" "$scratch"/ld.* || { cat "$scratch/show.out"; fail "the show did not load the installed engine"; }
+grep -qsE "$private/libmorlo_draw\.so$" "$scratch"/ld.* ||
+  fail "the show did not load the installed drawing layer"
+! grep -qsF "$build/" "$scratch"/ld.* || fail "the installed program loaded a library from the build tree"
+sleep 3
+kill -0 "$show" 2>/dev/null || { cat "$scratch/show.out"; fail "the show ended by itself"; }
+import -display "$DISPLAY" -window root "$scratch/screen.png"
+[[ $(convert "$scratch/screen.png" -format '%[fx:maxima>0]' info:) == 1 ]] || fail "the screen stayed black"
+kill "$show"
+wait "$show" 2>/dev/null || true
+show=
+
+run_dpkg -r morlo
+left=$(find "$root/usr" -type f 2>/dev/null || true)
+[ -z "$left" ] || fail "removing the package left files behind: $left"
+echo "installed $(basename "$deb"), ran the show from the scratch root, removed it"
