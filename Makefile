@@ -3,17 +3,13 @@ BUILD    ?= build
 FUZZ     ?= build-fuzz
 ASAN     ?= build-asan
 JOBS     ?= $(shell nproc)
-PACKAGES := $(shell grep -v '^\#' packaging/debian-packages.txt)
+INSTALL  := packaging/install-packages.sh
 
-.PHONY: deps build test demo bench fuzz check-asan clean
+.PHONY: deps build test demo bench fuzz check-asan package clean
 
+# Fuzzing and benchmarks install their own packages, so that `make demo` stays light.
 deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
-	if [ -n "$$missing" ]; then \
-	  echo "installing:" $$missing; \
-	  SUDO=$$( [ "$$(id -u)" = 0 ] || echo sudo ); \
-	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
-	fi
+	@$(INSTALL) packaging/debian-packages.txt
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -28,10 +24,13 @@ demo: build
 	tools/demo.sh $(BUILD)
 
 bench: build
+	@$(INSTALL) packaging/debian-packages-bench.txt
+	cmake -S . -B $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy $$b; done
 
 fuzz: deps
+	@$(INSTALL) packaging/debian-packages-fuzz.txt
 	cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DMORLO_FUZZ=ON
 	cmake --build $(FUZZ) -j $(JOBS) --target fuzzers
 
@@ -50,6 +49,10 @@ $(ASAN)/CMakeCache.txt:
 check-asan: deps $(ASAN)/CMakeCache.txt
 	cmake --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && $(SAN_ENV) QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
+
+# The Debian package and its -dbgsym debug info, in $(BUILD)/.
+package: build
+	cmake --build $(BUILD) --target package
 
 clean:
 	rm -rf $(BUILD) $(FUZZ) $(ASAN)
