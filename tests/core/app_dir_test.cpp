@@ -51,6 +51,7 @@ TEST(AppDir, FollowsMorloDirThenAPortableCopyThenTheConfigDirectory) {
         {"MORLO_DIR wins", r + "/mine", r + "/cfg", portable, r + "/mine/"},
         {"MORLO_DIR keeps one slash", r + "/mine/", {}, installed, r + "/mine/"},
         {"MORLO_DIR relative", "rel", {}, installed, QDir::currentPath() + "/rel/"},
+        {"MORLO_DIR the root", "/", {}, installed, "/"},
         {"empty MORLO_DIR is unset", "", r + "/cfg", portable, portable + "/"},
         {"portable copy", {}, r + "/cfg", portable, portable + "/"},
         {"installed, writable", {}, r + "/cfg", installed, r + "/cfg/morlo/"},
