@@ -26,14 +26,14 @@ QString topicName(const QString& helpFile, int context) {
 
 }  // namespace
 
-QStringList helpDirectories(const QString& helpFile) {
-    const QString program = QCoreApplication::applicationDirPath();
+QStringList helpDirectories(const QString& helpFile, const QString& programDir) {
+    const QString program = programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir;
     return {QFileInfo(helpFile).absolutePath(), QDir(program).filePath(QStringLiteral("help")),
             QDir::cleanPath(program + QStringLiteral("/../share/morlo/help"))};
 }
 
-QString helpPage(const QString& helpFile, int context) {
-    for (const QString& dir : helpDirectories(helpFile)) {
+QString helpPage(const QString& helpFile, int context, const QString& programDir) {
+    for (const QString& dir : helpDirectories(helpFile, programDir)) {
         const QDir d(dir);
         if (!QFileInfo::exists(d.filePath(contentsName(helpFile)))) continue;
         const QString topic = d.filePath(topicName(helpFile, context));

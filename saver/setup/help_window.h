@@ -17,12 +17,13 @@ class QTextBrowser;
 
 namespace morlo::setup {
 
-// The directories searched for the pages of `helpFile`, in order.
-QStringList helpDirectories(const QString& helpFile);
+// The directories searched for the pages of `helpFile`, in order; `programDir` is
+// the program's own directory (empty: the running program's).
+QStringList helpDirectories(const QString& helpFile, const QString& programDir = {});
 
 // The page for a context number: the topic's own page, else the contents (also for
 // context 0); empty when the help's pages are found nowhere.
-QString helpPage(const QString& helpFile, int context);
+QString helpPage(const QString& helpFile, int context, const QString& programDir = {});
 
 class HelpWindow : public QWidget {
     Q_OBJECT

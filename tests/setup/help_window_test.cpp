@@ -68,6 +68,24 @@ TEST_F(Help, PagesInAppDirComeFirstAndMissingPagesGiveNone) {
     EXPECT_TRUE(helpPage(appDir.filePath("other.hlp"), 18).isEmpty());
 }
 
+TEST_F(Help, InstalledPagesAreFoundFromTheInstalledProgram) {
+    QTemporaryDir prefix;
+    ASSERT_TRUE(QDir().mkpath(prefix.filePath("bin")));
+    const QString installed = prefix.filePath("share/morlo/help");
+    ASSERT_TRUE(QDir().mkpath(installed));
+    for (const QString& page : QDir(builtHelp()).entryList({"*.html"}))
+        ASSERT_TRUE(QFile::copy(QDir(builtHelp()).filePath(page), QDir(installed).filePath(page)));
+    const QString program = prefix.filePath("bin");
+    EXPECT_EQ(helpPage(helpFile(), 13, program), installed + "/morlo211-13.html");
+    EXPECT_EQ(helpPage(helpFile(), 0, program), installed + "/morlo211.html");
+
+    // A help folder beside the program (the build tree) comes before the installed one.
+    const QString beside = prefix.filePath("bin/help");
+    ASSERT_TRUE(QDir().mkpath(beside));
+    ASSERT_TRUE(QFile::copy(QDir(builtHelp()).filePath("morlo211.html"), beside + "/morlo211.html"));
+    EXPECT_EQ(helpPage(helpFile(), 13, program), beside + "/morlo211.html");
+}
+
 TEST_F(Help, WindowOpensAtTheTopicAndNavigates) {
     HelpWindow w;
     w.showTopic(helpFile(), 14);
