@@ -5,16 +5,27 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QStorageInfo>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 namespace platform::forms {
 
 namespace {
-constexpr int kIconSide = 16;
 constexpr int kIndent = 8;
-constexpr int kMaxIndent = 8;
+constexpr int kMaxIndent = 12;
+constexpr int kDepthRole = Qt::UserRole + 1;
+
+// Each row stands one step further right than the directory above it.
+class IndentDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem shifted(option);
+        shifted.rect.adjust(kIndent * std::min(index.data(kDepthRole).toInt(), kMaxIndent), 0, 0, 0);
+        QStyledItemDelegate::paint(painter, shifted, index);
+    }
+};
 
 QString withoutTrailingBlanks(QString s) {
     while (s.endsWith(QLatin1Char(' '))) s.chop(1);
@@ -29,18 +40,10 @@ QStringList ancestorsOf(const QString& dir) {
     return chain;
 }
 
-QIcon indented(const QIcon& icon, int depth) {
-    QPixmap pm(kIconSide + kIndent * kMaxIndent, kIconSide);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.drawPixmap(kIndent * std::min(depth, kMaxIndent), 0, icon.pixmap(kIconSide, kIconSide));
-    return QIcon(pm);
-}
-
 }  // namespace
 
 DirList::DirList(QWidget* parent) : ListBox(parent) {
-    setIconSize(QSize(kIconSide + kIndent * kMaxIndent, kIconSide));
+    setItemDelegate(new IndentDelegate(this));
     path_ = QDir::currentPath();
     fill();
     connect(this, &ListBox::DblClick, this, [this] { setPath(highlighted()); });
@@ -89,16 +92,18 @@ void DirList::fill() {
     const QStringList chain = ancestorsOf(path_);
     for (int depth = 0; depth < chain.size(); ++depth) {
         const QString name = depth == 0 ? chain[0] : QFileInfo(chain[depth]).fileName();
-        auto* it = new QListWidgetItem(indented(open, depth), name, this);
+        auto* it = new QListWidgetItem(open, name, this);
         it->setData(Qt::UserRole, chain[depth]);
+        it->setData(kDepthRole, depth);
     }
     const int current = static_cast<int>(chain.size()) - 1;
     QDir d(path_);
     const QStringList subs =
         d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& sub : subs) {
-        auto* it = new QListWidgetItem(indented(closed, static_cast<int>(chain.size())), sub, this);
+        auto* it = new QListWidgetItem(closed, sub, this);
         it->setData(Qt::UserRole, d.absoluteFilePath(sub));
+        it->setData(kDepthRole, static_cast<int>(chain.size()));
     }
     setCurrentRow(current);
 }
