@@ -50,7 +50,8 @@ for f in usr/bin/morlo usr/bin/morlo-idle usr/lib/morlo/libvantor.so usr/lib/mor
          usr/share/applications/morlo.desktop usr/share/icons/hicolor/scalable/apps/morlo.svg \
          usr/share/xscreensaver/config/morlo.xml usr/share/man/man1/morlo.1.gz \
          usr/share/morlo/samples/morlo.ini usr/share/morlo/samples/MORLOTRN.DAT \
-         usr/share/morlo/samples/01-sunrise.bmp usr/share/morlo/samples/tune.mid; do
+         usr/share/morlo/samples/01-sunrise.bmp usr/share/morlo/samples/tune.mid \
+         usr/share/morlo/help/morlo211.html; do
   [ -f "$root/$f" ] || fail "the package does not install /$f"
 done
 grep -q '^GFileDir=/usr/share/morlo/samples/' "$root/usr/share/morlo/samples/morlo.ini" ||
