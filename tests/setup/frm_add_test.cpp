@@ -182,7 +182,7 @@ TEST_F(AddImage, CancelAndEscInsertNothingAndKeepLastPath) {
          [](frmAdd& a) {
              // An access key clicks its button the way a click animates: a moment later.
              QTest::keyClick(a.File1, Qt::Key_C, Qt::AltModifier);
-             QTest::qWaitFor([&] { return !a.isVisible(); });
+             EXPECT_TRUE(QTest::qWaitFor([&] { return !a.isVisible(); }));
          }},
     };
     for (const auto& c : cases) {
@@ -200,6 +200,23 @@ TEST_F(AddImage, CancelAndEscInsertNothingAndKeepLastPath) {
         EXPECT_EQ(state_.tables.PlayList.upper(), 1);
         EXPECT_EQ(state_.settings.LastPath, other_);
     }
+}
+
+TEST_F(AddImage, ADriveThatCannotBeOpenedIsReportedAndTheListGoesBack) {
+    state_.settings.LastPath = other_;
+    frmAdd& add = openAdd();
+    const QString gone = dir_.filePath("unmounted");
+    add.Drive1->setDrives({"/", gone});
+    add.Drive1->setDrive(other_);
+    ASSERT_EQ(add.Drive1->drive(), "/");
+    add.Drive1->setFocus();
+    QTest::keyClick(add.Drive1, Qt::Key_Down);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, "Selected path cannot be found.");
+    EXPECT_EQ(add.Drive1->drive(), "/");
+    EXPECT_EQ(add.Dir1->path(), other_);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(add.isVisible());
 }
 
 TEST_F(AddImage, ThumbnailFillsTheBoxWidthCentredOrCutAtTheBottom) {
