@@ -17,6 +17,7 @@
 #include "saver/core/single_instance.h"
 #include "saver/core/slide_rules.h"
 #include "saver/core/startup.h"
+#include "saver/setup/frm_add.h"
 #include "saver/setup/frm_prev.h"
 
 #include <QApplication>
@@ -579,9 +580,19 @@ void frmSetup::RefillPlaylist() {
     List2->setListIndex(state_.ListPos);
 }
 
+// Only a picture that was added moves the selection on to it; a cancelled dialog
+// leaves the selection where it was.
 void frmSetup::cmdAdd_Click() {
     if (state_.ListPos < 0) state_.ListPos = 0;
-    MsgBox(kNotAvailableYet);
+    const int before = state_.ValidCount;
+    {
+        frmAdd add(state_, PreviewFile, [this](const QString& text) { Label4->setText(text); }, this);
+        add.exec();
+    }
+    morlo::core::ValidatePlaylist(state_);
+    RefillPlaylist();
+    if (state_.ValidCount > before && state_.ListPos + 1 <= List2->ListCount() - 1)
+        List2->setListIndex(state_.ListPos + 1);
 }
 
 void frmSetup::cmdRemove_Click() {

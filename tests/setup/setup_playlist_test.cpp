@@ -3,6 +3,7 @@
 #include "setup_fixture.h"
 
 #include "platform/forms/file_list_box.h"
+#include "saver/setup/frm_add.h"
 #include "platform/forms/panel_3d.h"
 
 #include <QLabel>
@@ -37,6 +38,23 @@ void keyOnList(frmSetup& f, Qt::Key key, Qt::KeyboardModifiers mods = Qt::Contro
     QTest::keyClick(f.List2, key, mods);
 }
 
+// Answers the add-image dialog the next command opens: clicks `name` in its file
+// list and OK, or Cancel when `name` is empty.
+void answerAdd(const QString& name) {
+    QTimer::singleShot(0, [name] {
+        auto* add = qobject_cast<frmAdd*>(QApplication::activeModalWidget());
+        ASSERT_NE(add, nullptr);
+        if (name.isEmpty()) {
+            QTest::mouseClick(add->Command3D1, Qt::LeftButton);
+            return;
+        }
+        const auto found = add->File1->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        QTest::mouseClick(add->File1->viewport(), Qt::LeftButton, {}, add->File1->visualItemRect(found[0]).center());
+        QTest::mouseClick(add->cmdOK, Qt::LeftButton);
+    });
+}
+
 const QStringList kABC{QStringLiteral("A.bmp"), QStringLiteral("B.bmp"), QStringLiteral("C.bmp")};
 
 class SetupPlaylist : public SetupTest {
@@ -51,6 +69,55 @@ protected:
 
 TEST_F(SetupPlaylist, CommandsChangeTheTableAndTheList) {
     const CommandRow table[] = {
+        {"add after the last",
+         kABC,
+         2,
+         [](frmSetup& f) {
+             answerAdd(QStringLiteral("new.bmp"));
+             SetupTest::click(f.cmdAdd);
+         },
+         {},
+         kABC + QStringList{QStringLiteral("new.bmp")},
+         3,
+         QStringLiteral("4"),
+         {}},
+        {"add after entry 2 by Ctrl+A",
+         kABC + QStringList{QStringLiteral("D.bmp")},
+         2,
+         [](frmSetup& f) {
+             answerAdd(QStringLiteral("new.bmp"));
+             keyOnList(f, Qt::Key_A);
+         },
+         {},
+         {QStringLiteral("A.bmp"), QStringLiteral("B.bmp"), QStringLiteral("C.bmp"), QStringLiteral("new.bmp"),
+          QStringLiteral("D.bmp")},
+         3,
+         QStringLiteral("4"),
+         {}},
+        {"add to an empty playlist by a double click",
+         {},
+         -1,
+         [](frmSetup& f) {
+             answerAdd(QStringLiteral("new.bmp"));
+             QTest::mouseDClick(f.List2->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+         },
+         {},
+         {QStringLiteral("new.bmp")},
+         0,
+         QStringLiteral("1"),
+         {}},
+        {"add cancelled",
+         kABC,
+         0,
+         [](frmSetup& f) {
+             answerAdd(QString());
+             SetupTest::click(f.cmdAdd);
+         },
+         {},
+         kABC,
+         0,
+         QStringLiteral("1"),
+         {}},
         {"remove the only entry",
          {QStringLiteral("A.bmp")},
          0,
@@ -175,6 +242,8 @@ TEST_F(SetupPlaylist, CommandsChangeTheTableAndTheList) {
         SCOPED_TRACE(row.name);
         boxes_.clear();
         answers_.assign(row.answers.begin(), row.answers.end());
+        picture(QStringLiteral("new.bmp"));
+        state_.settings.LastPath = pictures_;
         frmSetup& f = openPlaylist(row.list, row.listPos);
         row.command(f);
         EXPECT_EQ(playlistNames(), row.listAfter);
