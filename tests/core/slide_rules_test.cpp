@@ -92,7 +92,8 @@ TEST(OverlayPosition, ByTheExactPositionText) {
         {{"t", "Arial", "0", "12", "center", "100", "50"}, std::nullopt},
         {{"t"}, std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(overlayPosition(c.record, frame, w, h), c.at) << c.record.join('|').toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(overlayPosition(c.record, frame, w, h), c.at) << c.record.join('|').toStdString();
     EXPECT_EQ(overlayPosition({"", "", "", "", "Top"}, OverlayFrame{800, 600, 7}, w, h), QPointF(300, 7));
     EXPECT_EQ(overlayPosition({"", "", "", "", "Center"}, frame, 1000, h), QPointF(-100, 290));
 }

@@ -123,9 +123,9 @@ TEST_F(Help, F1ReachesTheFocusedControlsTopicElseTheContents) {
     auto* withTopic = new QPushButton("Select", &window);
     auto* withoutTopic = new QPushButton("OK", &window);
     withoutTopic->move(0, 40);
-    platform::forms::StatusHelp help(
-        &window, {{withTopic, "fx", platform::forms::HelpOn::Both, 14}, {withoutTopic, "ok", platform::forms::HelpOn::Both, 0}},
-        [](const QString&) {}, helpFile(), 0);
+    using platform::forms::HelpOn;
+    platform::forms::StatusHelp help(&window, {{withTopic, "fx", HelpOn::Both, 14}, {withoutTopic, "ok", HelpOn::Both, 0}},
+                                     [](const QString&) {}, helpFile(), 0);
     window.show();
 
     const struct {
