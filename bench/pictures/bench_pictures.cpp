@@ -1,6 +1,6 @@
 // Picture loading against a plain decode of the same file by Qt's reader, in one run:
 // a 4000 x 3000 24-bit BMP and a 1920 x 1080 8-bit RLE BMP made here in a temporary
-// folder; and the time to draw each metafile of the shared fixtures.
+// folder; and the time to draw each metafile of the shared fixtures and the project's.
 #include "platform/pictures/picture_loader.h"
 
 #include <QDir>
@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -107,6 +108,16 @@ void ours(benchmark::State& state, const QString& path) {
     }
 }
 
+// Only the screen-sized middle, as the show keeps it.
+void oursMiddle(benchmark::State& state, const QString& path) {
+    const auto middle = [](QSize s) { return QRect((s.width() - 1920) / 2, (s.height() - 1080) / 2, 1920, 1080); };
+    for (auto _ : state) {
+        auto result = platform::pictures::LoadPicture(path, qRgb(0, 0, 0), middle);
+        if (result.error != platform::errors::Code::None) state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(result.image.constBits());
+    }
+}
+
 void qtReader(benchmark::State& state, const QString& path) {
     for (auto _ : state) {
         QImage image;
@@ -129,16 +140,27 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::RegisterBenchmark("bmp24_4000x3000/LoadPicture", ours, files().photo)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("bmp24_4000x3000/LoadPicture, 1920x1080 middle only", oursMiddle, files().photo)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("bmp24_4000x3000/QImage::load", qtReader, files().photo)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("rle8_1920x1080/LoadPicture", ours, files().poster)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("rle8_1920x1080/QImage::load", qtReader, files().poster)
         ->Unit(benchmark::kMillisecond);
+    // The project's own metafiles are always there; the third-party ones where the
+    // shared fixtures lie beside the source tree (or where MORLO_SHARED_FIXTURES says).
     const QString shared = qEnvironmentVariable("MORLO_SHARED_FIXTURES", QStringLiteral(MORLO_SHARED_FIXTURES_DIR));
-    const QDir wmf(shared + "/wmf");
-    for (const QString& name : wmf.entryList({"*.wmf"}, QDir::Files, QDir::Name))
-        benchmark::RegisterBenchmark(("wmf/" + name).toStdString().c_str(), metafile, wmf.filePath(name))
-            ->Unit(benchmark::kMillisecond);
+    if (!QDir(shared + "/wmf").exists())
+        std::fprintf(stderr, "bench_pictures: no third-party metafiles in %s; the project's own only\n",
+                     qPrintable(shared));
+    for (const auto& [label, folder] : {std::pair{"wmf/", shared + "/wmf"},
+                                        std::pair{"samples/", QStringLiteral(MORLO_SOURCE_DIR "/samples")},
+                                        std::pair{"regressions/", QStringLiteral(MORLO_SOURCE_DIR "/tests/fixtures/pictures/regressions")}}) {
+        const QDir dir(folder);
+        for (const QString& name : dir.entryList({"*.wmf"}, QDir::Files, QDir::Name))
+            benchmark::RegisterBenchmark((label + name).toStdString().c_str(), metafile, dir.filePath(name))
+                ->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
