@@ -22,6 +22,8 @@
 #include <QPalette>
 #include <QScreen>
 #include <cmath>
+#include <cstdio>
+#include <utility>
 
 namespace morlo::show {
 
@@ -37,7 +39,26 @@ QSize screenSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().size() : QSize(640, 480);
 }
+
+void logSkippedSlide(const QString& path, Code code) {
+    const QString line = QStringLiteral("morlo: cannot show %1: error %2\n").arg(path).arg(platform::errors::number(code));
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
 }  // namespace
+
+// Marks the show busy with a slide for its scope.
+class frmShow::SlideBusy {
+public:
+    explicit SlideBusy(frmShow& show) : busy_(show.slideBusy_), outer_(show.slideBusy_) { busy_ = true; }
+    ~SlideBusy() { busy_ = outer_; }
+    SlideBusy(const SlideBusy&) = delete;
+    SlideBusy& operator=(const SlideBusy&) = delete;
+
+private:
+    bool& busy_;
+    bool outer_;
+};
 
 frmShow::frmShow(morlo::core::AppState& state, QWidget* parent)
     : QDialog(parent), visibleArea(0, 0, QStringLiteral("MS Sans Serif"), 13.5), state_(state) {
@@ -48,9 +69,15 @@ frmShow::frmShow(morlo::core::AppState& state, QWidget* parent)
     setPalette(black);
     setAutoFillBackground(true);
     setMouseTracking(true);
-    Picture1 = new SurfaceView(visibleArea, this);
+    Picture1 = std::make_unique<SurfaceView>(visibleArea, this);
     Picture1->hide();
     Picture1->installEventFilter(this);
+    Picture1->onFrame = [this] { transitionFrameShown(); };
+    // A synchronous sound lets the show hear the user, and ends when the user acts.
+    previousSoundPoll_ = platform::sound::setSyncPoll([this] {
+        QCoreApplication::processEvents();
+        return userEnded();
+    });
     connect(&Timer2, &QTimer::timeout, this, &frmShow::Timer2_Timer);
     connect(&MCIWnd1, &platform::sound::MciWnd::modeChanged, this, &frmShow::MCIWnd1_ModeChange);
 
@@ -92,7 +119,7 @@ frmShow::frmShow(morlo::core::AppState& state, QWidget* parent)
     QCoreApplication::processEvents();
 }
 
-frmShow::~frmShow() = default;
+frmShow::~frmShow() { platform::sound::setSyncPoll(std::move(previousSoundPoll_)); }
 
 void frmShow::openingError(int stage, Code code) {
     const auto& s = state_.settings;
@@ -129,12 +156,17 @@ void frmShow::Form_Activate() {
     Timer2.start();
     QCoreApplication::processEvents();
     grabInput(true);
-    if (isYes(s.UseSound) && s.SoundRepeat != QLatin1String("True") && FirstSlide != QLatin1String("False") &&
-        s.ShowType != QLatin1String("Lst")) {
-        state_.CurSoundName = s.SoundName;
-        morlo::core::PlaySlideSound(state_);
+    {
+        // The start-up sound holds the first slide back, as a slide holds the next.
+        const SlideBusy busy(*this);
+        if (isYes(s.UseSound) && s.SoundRepeat != QLatin1String("True") && FirstSlide != QLatin1String("False") &&
+            s.ShowType != QLatin1String("Lst")) {
+            state_.CurSoundName = s.SoundName;
+            morlo::core::PlaySlideSound(state_);
+        }
+        if (isYes(s.UseMidi) && FirstSlide != QLatin1String("False")) startMusic();
     }
-    if (isYes(s.UseMidi) && FirstSlide != QLatin1String("False")) startMusic();
+    closeIfAskedDuringSlide();
 }
 
 void frmShow::setSlideTimer() {
@@ -144,26 +176,53 @@ void frmShow::setSlideTimer() {
         Timer2.stop();
         return;
     }
-    Timer2.setInterval(static_cast<int>(interval));
+    // Setting the interval restarts the timer: only a new value may shift its beat.
+    if (Timer2.interval() != static_cast<int>(interval)) Timer2.setInterval(static_cast<int>(interval));
 }
 
 void frmShow::Timer2_Timer() {
+    // A tick that falls due while a slide is still being shown is dropped.
+    if (slideBusy_) return;
     const auto& s = state_.settings;
     setSlideTimer();
     if (state_.flags.ShowAborted) return;
-    StepSlide(s.ShowType, index, {File1.ListCount(), File2.ListCount(), state_.ValidCount}, pick);
-    if (s.ShowType == QLatin1String("Lst"))
-        state_.CurSound = index.SoundIndex;
-    else
-        state_.CurSoundName = File2.List(index.SoundIndex);
-    ShowSlide();
-    if (isYes(s.UseSound)) {
-        if (s.ShowType == QLatin1String("Lst") || s.ShowType == QLatin1String("Ran") ||
-            (s.ShowType == QLatin1String("Seq") && isYes(s.SoundRepeat)))
-            morlo::core::PlaySlideSound(state_);
+    {
+        const SlideBusy busy(*this);
+        StepSlide(s.ShowType, index, {File1.ListCount(), File2.ListCount(), state_.ValidCount}, pick);
+        if (s.ShowType == QLatin1String("Lst"))
+            state_.CurSound = index.SoundIndex;
+        else
+            state_.CurSoundName = File2.List(index.SoundIndex);
+        ShowSlide();
+        if (isYes(s.UseSound)) {
+            if (s.ShowType == QLatin1String("Lst") || s.ShowType == QLatin1String("Ran") ||
+                (s.ShowType == QLatin1String("Seq") && isYes(s.SoundRepeat)))
+                morlo::core::PlaySlideSound(state_);
+        }
+        if (isYes(s.UseMidi) && isYes(s.MidiRepeat) && FirstSlide == QLatin1String("False")) startMusic();
+        FirstSlide = QStringLiteral("False");
     }
-    if (isYes(s.UseMidi) && isYes(s.MidiRepeat) && FirstSlide == QLatin1String("False")) startMusic();
-    FirstSlide = QStringLiteral("False");
+    closeIfAskedDuringSlide();
+}
+
+bool frmShow::userEnded() const { return state_.flags.StopPause || state_.flags.ShowAborted; }
+
+void frmShow::closeWhenIdle() {
+    if (slideBusy_)
+        closeAfterSlide_ = true;
+    else
+        close();
+}
+
+void frmShow::closeIfAskedDuringSlide() {
+    if (std::exchange(closeAfterSlide_, false)) close();
+}
+
+// The engine hands control back only when it flushes a frame: the show hears the user
+// there, and once the user has ended the show the transition runs out without pauses.
+void frmShow::transitionFrameShown() {
+    QCoreApplication::processEvents();
+    if (userEnded()) draw_set_interrupted(visibleArea.handle(), 1);
 }
 
 QStringList frmShow::overlayRecord() const {
@@ -187,10 +246,10 @@ void frmShow::ShowSlide() {
     const auto& t = state_.tables;
     const auto& f = state_.flags;
     QString name;
-    morlo::core::ResumeNext next([&](Code code) { slideError(code, name); });
+    QString path;
+    morlo::core::ResumeNext next([&](Code code) { slideError(code, name, path); });
 
     if (f.ShowAborted) return;
-    QString path;
     if (s.ShowType == QLatin1String("Seq") || s.ShowType == QLatin1String("Ran")) {
         name = File1.List(index.ImageIndex);
         path = morlo::core::joinPath(morlo::core::asDirectory(s.GFileDir), name);
@@ -232,8 +291,10 @@ void frmShow::ShowSlide() {
         if (Picture1->isHidden()) showVisibleArea();
         QCoreApplication::processEvents();
         int16_t result = 0;
+        draw_set_interrupted(dest, userEnded());
         next(platform::draw::ShowBmp(dest, 0, 0, static_cast<int16_t>(w), static_cast<int16_t>(h), source, 0, 0,
                                      effect, delay, grain, &result));
+        draw_set_interrupted(dest, 0);
         QCoreApplication::processEvents();
         if (isYes(s.UseOverlay)) drawOverlayOn(visibleArea);
         Picture1->repaint();
@@ -265,7 +326,8 @@ void frmShow::ComposeSlide() {
     QCoreApplication::processEvents();
 }
 
-void frmShow::slideError(Code code, const QString& name) {
+void frmShow::slideError(Code code, const QString& name, const QString& path) {
+    logSkippedSlide(path, code);
     switch (code) {
     case Code::FileNotFound:
     case Code::PathNotFound: {
@@ -283,7 +345,7 @@ void frmShow::slideError(Code code, const QString& name) {
         visibleArea.CurrentY = height() / 2.0;
         visibleArea.print(message);
         Picture1->repaint();
-        morlo::core::Pause(state_, 2);
+        morlo::core::Pause(state_, 2, clock);
         break;
     }
     case Code::SubscriptOutOfRange:
@@ -310,34 +372,34 @@ void frmShow::CheckActivity(double x, double y) {
         f.ShowAborted = true;
         return;
     }
-    morlo::core::Pause(state_, 1);
+    morlo::core::Pause(state_, 1, clock);
     f.ShowActive = false;
 }
 
 void frmShow::keyPressEvent(QKeyEvent*) {
     CheckActivity(kKeyMarker, kKeyMarker);
-    if (state_.flags.ShowAborted) close();
+    if (state_.flags.ShowAborted) closeWhenIdle();
 }
 
 void frmShow::mouseMoveEvent(QMouseEvent* event) {
     const QPointF p = event->position();
     if (p.x() < width() - 1 && p.y() < height() - 1) {
         CheckActivity(p.x(), p.y());
-        if (state_.flags.ShowAborted) close();
+        if (state_.flags.ShowAborted) closeWhenIdle();
     }
 }
 
 bool frmShow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Picture1 && event->type() == QEvent::MouseMove) {
+    if (watched == Picture1.get() && event->type() == QEvent::MouseMove) {
         const QPointF p = static_cast<QMouseEvent*>(event)->position();
         // The parked pointer sits within ten pixels of the right and bottom edges.
         if (p.x() + Picture1->x() < width() - 10 && p.y() + Picture1->y() < height() - 10) {
             CheckActivity(p.x(), p.y());
-            if (state_.flags.ShowAborted) close();
+            if (state_.flags.ShowAborted) closeWhenIdle();
         }
         return true;
     }
-    if (watched == Picture1 && event->type() == QEvent::KeyPress) {
+    if (watched == Picture1.get() && event->type() == QEvent::KeyPress) {
         keyPressEvent(static_cast<QKeyEvent*>(event));
         return true;
     }

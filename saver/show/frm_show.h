@@ -5,11 +5,17 @@
 //
 //   loaded --first activation--> started/running --key, movement--> aborted
 //     running <--refused password-- closing --accepted--> unloaded
+//
+// One slide at a time: from its tick to its last sound (transition, pauses, boxes
+// included) a slide is busy; ticks falling due then are dropped, and a close the user
+// asks for then follows when the slide ends, which the user's input hastens.
 #pragma once
 
 #include "platform/forms/file_list.h"
 #include "platform/sound/mci_wnd.h"
+#include "platform/sound/wave_player.h"
 #include "saver/core/app_state.h"
+#include "saver/core/pause.h"
 #include "saver/show/frm_os.h"
 #include "saver/show/input_grab.h"
 #include "saver/show/print_surface.h"
@@ -32,7 +38,7 @@ public:
 
     // Controls and off-screen partner.
     PrintSurface visibleArea;
-    SurfaceView* Picture1;
+    std::unique_ptr<SurfaceView> Picture1;  // after its surface, so that it goes first
     platform::forms::FileList File1{QStringLiteral("*.bmp;*.wmf")};
     platform::forms::FileList File2{QStringLiteral("*.wav")};
     QTimer Timer2;
@@ -51,8 +57,9 @@ public:
     void CheckActivity(double x, double y);
     void MCIWnd1_ModeChange(const QString& mode);
 
-    // The slide picker; tests replace it.
+    // The slide picker and the clock of the show's waits; tests replace them.
     Picker pick = [](int n, int last) { return morlo::core::RandomPick(n, last); };
+    morlo::core::DayClock clock = morlo::core::SecondsSinceMidnight;
 
 signals:
     void musicStarted();
@@ -69,7 +76,7 @@ protected:
 
 private:
     void openingError(int stage, platform::errors::Code code);
-    void slideError(platform::errors::Code code, const QString& name);
+    void slideError(platform::errors::Code code, const QString& name, const QString& path);
     void reportError(platform::errors::Code code);
     void startMusic();
     void setSlideTimer();
@@ -78,6 +85,15 @@ private:
     QStringList overlayRecord() const;
     void drawOverlayOn(PrintSurface& surface);
     void showVisibleArea();
+    bool userEnded() const;
+    void closeWhenIdle();
+    void closeIfAskedDuringSlide();
+    void transitionFrameShown();
+
+    class SlideBusy;
+    bool slideBusy_ = false;
+    bool closeAfterSlide_ = false;
+    platform::sound::SyncPoll previousSoundPoll_;
 
     morlo::core::AppState& state_;
     bool grabbing_ = false;

@@ -20,6 +20,7 @@ void SurfaceView::paintEvent(QPaintEvent*) {
 void SurfaceView::onFlush(void* context, DrawSurface) {
     auto* view = static_cast<SurfaceView*>(context);
     if (view->isVisible()) view->repaint();
+    if (view->onFrame) view->onFrame();
 }
 
 }  // namespace morlo::show

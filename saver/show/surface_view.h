@@ -1,10 +1,11 @@
 // The widget that puts a drawing surface on screen; a flush on the surface repaints
-// it at once, so every frame drawn to it is seen.
+// it at once, so every frame drawn to it is seen, and then runs the owner's hook.
 #pragma once
 
 #include "saver/show/print_surface.h"
 
 #include <QWidget>
+#include <functional>
 
 namespace morlo::show {
 
@@ -14,6 +15,9 @@ public:
     ~SurfaceView() override;
 
     PrintSurface& surface() { return surface_; }
+
+    // Runs after each flushed frame was painted.
+    std::function<void()> onFrame;
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -13,7 +13,7 @@ class Activity : public ShowTest {
 protected:
     void moveOnPicture(int x, int y) {
         QMouseEvent move(QEvent::MouseMove, QPointF(x, y), QPointF(x, y), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(show_->Picture1, &move);
+        QCoreApplication::sendEvent(show_->Picture1.get(), &move);
     }
     void later(int ms, std::function<void()> f) { QTimer::singleShot(ms, show_.get(), std::move(f)); }
 };

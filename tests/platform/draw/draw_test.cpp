@@ -28,7 +28,8 @@ struct Rect {
     int x, y, w, h;
 };
 
-bool inside(int x, int y, int w, int h) { return x >= 0 && y >= 0 && x < w && y < h; }
+// In 64 bits: the cases reach the ends of the 32-bit range.
+bool inside(long long x, long long y, int w, int h) { return x >= 0 && y >= 0 && x < w && y < h; }
 
 // The rule: destination (dx+i, dy+j) takes source (sx+i, sy+j) where both lie inside.
 std::vector<uint32_t> copyModel(const std::vector<uint32_t>& dst, int dw, int dh,
@@ -36,7 +37,7 @@ std::vector<uint32_t> copyModel(const std::vector<uint32_t>& dst, int dw, int dh
     std::vector<uint32_t> out = dst;
     for (int y = 0; y < dh; ++y)
         for (int x = 0; x < dw; ++x) {
-            const int i = x - d.x, j = y - d.y;
+            const long long i = 0LL + x - d.x, j = 0LL + y - d.y;
             if (i < 0 || j < 0 || i >= d.w || j >= d.h || !inside(sx + i, sy + j, sw, sh)) continue;
             out[y * dw + x] = src[(sy + j) * sw + sx + i];
         }
@@ -50,10 +51,10 @@ std::vector<uint32_t> stretchModel(const std::vector<uint32_t>& dst, int dw, int
     if (d.w <= 0 || d.h <= 0 || s.w <= 0 || s.h <= 0) return out;
     for (int y = 0; y < dh; ++y)
         for (int x = 0; x < dw; ++x) {
-            const int i = x - d.x, j = y - d.y;
+            const long long i = 0LL + x - d.x, j = 0LL + y - d.y;
             if (i < 0 || j < 0 || i >= d.w || j >= d.h) continue;
-            const int u = s.x + int((2LL * i + 1) * s.w / (2LL * d.w));
-            const int v = s.y + int((2LL * j + 1) * s.h / (2LL * d.h));
+            const long long u = s.x + (2 * i + 1) * s.w / (2LL * d.w);
+            const long long v = s.y + (2 * j + 1) * s.h / (2LL * d.h);
             if (inside(u, v, sw, sh)) out[y * dw + x] = src[v * sw + u];
         }
     return out;
