@@ -1,0 +1,94 @@
+// A protected show: the password is typed on the keyboard, the prompt answers, and
+// no other program gets keyboard or pointer while the show, its prompt or a box
+// is up.
+#include "e2e_test.h"
+
+#include <thread>
+
+namespace e2e {
+namespace {
+
+class Protected : public E2e {
+protected:
+    void SetUp() override {
+        E2e::SetUp();
+        dir_.picture("a.bmp", 40, 40, kMagenta);
+        dir_.protect("Secret");
+    }
+
+    // Ends the show's quiet with a key and waits for the prompt, drawn.
+    Rect openPrompt() {
+        x_.key("space");
+        std::optional<Rect> p;
+        const int area = kPromptMessage.width * kPromptMessage.height;
+        EXPECT_TRUE(waitFor([&] { return (p = prompt()) && messageInk(*p) < area / 2; }, 3s)) << "no prompt";
+        return p.value_or(Rect{});
+    }
+
+    bool nobodyElseGetsInput() const {
+        const OtherClient other(x_);
+        return other.keyboardRefused() && other.pointerRefused();
+    }
+
+    bool slideBack() const {
+        return waitFor([&] { return covered(0, {380, 280, 40, 40}) && x_.shot().at(400, 300) == kMagenta; }, 2s);
+    }
+};
+
+TEST_F(Protected, TheTypedPasswordShowsAsDashesAWrongOneIsRefusedTheRightOneEndsTheShow) {
+    const auto morlo = start();
+    EXPECT_TRUE(nobodyElseGetsInput()) << "during the show";
+    const Rect p = openPrompt();
+    EXPECT_TRUE(nobodyElseGetsInput()) << "during the prompt";
+    const int firstMessage = messageInk(p);
+
+    x_.type("secret");
+    Typed t;
+    EXPECT_TRUE(waitFor([&] { return (t = typed(p)).dashes == 6; }, 2s)) << t.dashes << " dashes";
+    EXPECT_TRUE(t.onlyDashes) << "the typed letters are not shown";
+
+    x_.key("Return");
+    EXPECT_TRUE(waitFor([&] { return messageInk(p) > 2 * firstMessage; }, 2s)) << "the longer second message";
+    EXPECT_TRUE(morlo->running());
+    EXPECT_TRUE(prompt().has_value());
+    EXPECT_EQ(typed(p).dashes, 6) << "the typed text stays";
+
+    for (int i = 0; i < 6; ++i) x_.key("BackSpace");
+    x_.type("Secret");
+    EXPECT_TRUE(waitFor([&] { return typed(p).dashes == 6; }, 2s));
+    x_.key("Return");
+    EXPECT_EQ(morlo->waitForExit(2s), 0);
+}
+
+TEST_F(Protected, CancelClickedReturnsToTheShowStillGuarded) {
+    const auto morlo = start();
+    const Rect p = openPrompt();
+    x_.click(p.x + kPromptCancelX, p.y + kPromptCancelY);
+    EXPECT_TRUE(waitFor([&] { return !prompt(); }, 2s)) << "the prompt closes";
+    EXPECT_TRUE(slideBack()) << "the slide is painted again over the prompt";
+    EXPECT_TRUE(morlo->running());
+    EXPECT_TRUE(nobodyElseGetsInput());
+}
+
+TEST_F(Protected, FifteenSecondsWithoutThePasswordReturnToTheShow) {
+    const auto morlo = start();
+    openPrompt();
+    x_.type("sec");
+    std::this_thread::sleep_for(12s);
+    EXPECT_TRUE(prompt().has_value()) << "still open after 12 seconds";
+    EXPECT_TRUE(waitFor([&] { return !prompt(); }, 5s)) << "closed by 17 seconds";
+    EXPECT_TRUE(slideBack());
+    EXPECT_TRUE(morlo->running());
+    EXPECT_TRUE(nobodyElseGetsInput());
+}
+
+TEST_F(Protected, AMessageBoxDuringTheShowKeepsOthersOut) {
+    dir_.damagedPicture("a.bmp");
+    const auto morlo = start();
+    EXPECT_TRUE(waitFor([&] { return x_.hasWindow(kBoxTitle); }, 5s)) << "the damaged picture's box";
+    EXPECT_TRUE(nobodyElseGetsInput());
+    EXPECT_TRUE(morlo->running());
+}
+
+}  // namespace
+}  // namespace e2e

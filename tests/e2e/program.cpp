@@ -1,0 +1,173 @@
+#include "program.h"
+
+#include "saver/core/password.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace e2e {
+
+namespace {
+
+void put16(std::string& s, uint16_t v) {
+    s += char(v & 0xff);
+    s += char(v >> 8);
+}
+
+void put32(std::string& s, uint32_t v) {
+    for (int i = 0; i < 4; ++i) s += char((v >> (8 * i)) & 0xff);
+}
+
+// File and info headers of a bottom-up 24-bit BMP.
+std::string bmpHeader(int width, int height, size_t rowBytes) {
+    const auto pixelBytes = static_cast<uint32_t>(rowBytes * height);
+    std::string h;
+    h += "BM";
+    put32(h, 54 + pixelBytes);
+    put32(h, 0);
+    put32(h, 54);
+    put32(h, 40);
+    put32(h, static_cast<uint32_t>(width));
+    put32(h, static_cast<uint32_t>(height));
+    put16(h, 1);
+    put16(h, 24);
+    put32(h, 0);
+    put32(h, pixelBytes);
+    put32(h, 2835);
+    put32(h, 2835);
+    put32(h, 0);
+    put32(h, 0);
+    return h;
+}
+
+void writeBmp(const std::string& path, int width, int height, Rgb colour, int rowsWritten) {
+    const size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+    std::string row(rowBytes, '\0');
+    for (int x = 0; x < width; ++x) {
+        row[3 * x] = char(colour.b);
+        row[3 * x + 1] = char(colour.g);
+        row[3 * x + 2] = char(colour.r);
+    }
+    std::ofstream out(path, std::ios::binary);
+    out << bmpHeader(width, height, rowBytes);
+    for (int y = 0; y < rowsWritten; ++y) out.write(row.data(), static_cast<std::streamsize>(row.size()));
+}
+
+void writeLines(const std::string& path, const std::vector<std::string>& lines) {
+    std::ofstream out(path, std::ios::binary);
+    for (const auto& l : lines) out << l << "\r\n";
+}
+
+}  // namespace
+
+ProgramDir::ProgramDir() {
+    char tmpl[] = "/tmp/morlo-e2e-XXXXXX";
+    if (!::mkdtemp(tmpl)) return;
+    path_ = tmpl;
+    runtime_ = path_ + "/run";
+    ::mkdir(runtime_.c_str(), 0700);
+    set("GFileDir", path_ + "/");
+    set("ShowType", "Seq");
+    set("Playspeed", "1000");
+    set("PwdEnabled", "0");
+    set("PwdMessage1", "Password?");
+    set("PwdMessage2", "That is not the correct password.  Either you don't belong here, or you've got a bad "
+                       "memory!");
+    for (const char* off : {"UseOverlay", "OverlayShadows", "UseSound", "SoundRepeat", "UseMidi", "MidiRepeat",
+                            "UseFX", "ShowThumbs"})
+        set(off, "False");
+}
+
+ProgramDir::~ProgramDir() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+}
+
+void ProgramDir::protect(const std::string& password) {
+    set("PwdEnabled", "-1");
+    set("PlayLength", morlo::core::MakePasswordHash(QString::fromStdString(password)).toStdString());
+}
+
+void ProgramDir::picture(const std::string& name, int width, int height, Rgb colour) const {
+    writeBmp(path_ + "/" + name, width, height, colour, height);
+}
+
+void ProgramDir::damagedPicture(const std::string& name) const {
+    writeBmp(path_ + "/" + name, 100, 100, {200, 0, 200}, 50);
+}
+
+void ProgramDir::write() const {
+    std::vector<std::string> ini{"[ssmorlo]"};
+    for (const auto& [key, value] : settings_) ini.push_back(key + "=" + value);
+    writeLines(path_ + "/morlo.ini", ini);
+    std::vector<std::string> trn;
+    for (const auto& t : transitions_) trn.insert(trn.end(), {t.effect, t.speed, t.grain, t.clearFirst});
+    writeLines(path_ + "/MORLOTRN.DAT", trn);
+    for (const char* empty : {"MORLOLST.DAT", "MORLOSND.DAT", "MORLOTXT.OVR"}) writeLines(path_ + "/" + empty, {});
+}
+
+Morlo::Morlo(const XServer& server, const ProgramDir& dir) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string key = entry.substr(0, entry.find('='));
+        if (key != "QT_QPA_PLATFORM" && key != "DISPLAY" && key != "MORLO_DIR" && key != "XDG_RUNTIME_DIR")
+            env.push_back(entry);
+    }
+    env.insert(env.end(), {"QT_QPA_PLATFORM=xcb", "SDL_AUDIODRIVER=dummy", "DISPLAY=" + server.name(),
+                           "MORLO_DIR=" + dir.path(), "XDG_RUNTIME_DIR=" + dir.runtimeDir()});
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string exe = MORLO_EXE;
+    std::string mode = "/S";
+    char* argv[] = {exe.data(), mode.data(), nullptr};
+    const std::string log = dir.path() + "/morlo.log";
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(out, STDERR_FILENO);
+        ::execve(argv[0], argv, envp.data());
+        ::_exit(127);
+    }
+}
+
+Morlo::~Morlo() {
+    if (running()) kill();
+}
+
+bool Morlo::running() {
+    if (pid_ <= 0 || status_) return false;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return false;
+    }
+    return true;
+}
+
+std::optional<int> Morlo::waitForExit(Ms limit) {
+    waitFor([this] { return !running(); }, limit);
+    return status_;
+}
+
+void Morlo::kill() {
+    if (!running()) return;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    status_ = 128 + SIGKILL;
+}
+
+}  // namespace e2e

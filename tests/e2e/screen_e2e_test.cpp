@@ -1,0 +1,73 @@
+// The show holds the screen against other programs: a grab someone else has at the
+// start, windows mapped over the show, and a second screen.
+#include "e2e_test.h"
+
+#include <thread>
+
+namespace e2e {
+namespace {
+
+using Hold = E2e;
+
+TEST_F(Hold, AGrabHeldElsewhereAtTheStartIsTakenOnceReleased) {
+    dir_.picture("a.bmp", 200, 100, kRed);
+    dir_.protect("Secret");
+    OtherClient menu(x_);
+    ASSERT_TRUE(menu.holdGrabs());
+    const auto morlo = start();
+    std::this_thread::sleep_for(2s);
+    EXPECT_TRUE(covered(0, {300, 250, 200, 100})) << "the screen is covered while the grab is elsewhere";
+    EXPECT_TRUE(morlo->running());
+    menu.releaseGrabs();
+    const OtherClient other(x_);
+    EXPECT_TRUE(waitFor([&] { return other.keyboardRefused() && other.pointerRefused(); }, 1s));
+}
+
+class WindowOver : public E2e, public testing::WithParamInterface<bool> {};
+
+TEST_P(WindowOver, AnotherProgramsWindowIsCoveredAgain) {
+    dir_.picture("a.bmp", 200, 100, kRed);
+    const auto morlo = start();
+    OtherClient other(x_);
+    other.mapWhiteWindow({50, 50, 200, 150}, GetParam());
+    EXPECT_TRUE(waitFor([&] { return covered(0, {300, 250, 200, 100}); }, 2s));
+    EXPECT_TRUE(morlo->running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WindowOver, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "OverrideRedirect" : "Managed"; });
+
+class TwoScreens : public E2e {
+protected:
+    TwoScreens() : E2e({{800, 600}, {640, 480}}) {}
+};
+
+TEST_F(TwoScreens, TheOtherScreenIsCoveredAndGrabbedThePromptComesUpOnThePrimary) {
+    dir_.picture("a.bmp", 200, 100, kRed);
+    dir_.protect("Secret");
+    const auto morlo = start();
+    EXPECT_TRUE(waitFor([&] { return covered(1); }, 3s)) << "the second screen black";
+    const OtherClient other(x_);
+    EXPECT_TRUE(other.keyboardRefused(1));
+    EXPECT_TRUE(other.pointerRefused(1));
+    x_.click(320, 240, 1);
+    x_.key("space");
+    EXPECT_TRUE(waitFor([&] { return x_.hasWindow(kPromptTitle, 0); }, 3s)) << "the prompt on the primary screen";
+    x_.type("Secret");
+    x_.key("Return");
+    EXPECT_EQ(morlo->waitForExit(2s), 0);
+}
+
+TEST_F(TwoScreens, MovementOnTheOtherScreenEndsTheShow) {
+    dir_.picture("a.bmp", 200, 100, kRed);
+    const auto morlo = start();
+    ASSERT_TRUE(waitFor([&] { return covered(1); }, 3s));
+    for (int i = 0; i < 20 && morlo->running(); ++i) {
+        x_.moveTo(100 + 20 * i, 100 + 15 * i, 1);
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_EQ(morlo->waitForExit(2s), 0);
+}
+
+}  // namespace
+}  // namespace e2e

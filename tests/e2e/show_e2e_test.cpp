@@ -1,0 +1,54 @@
+// A plain show as a user sees it: the slides in order, each centred on black, and
+// how it reacts to the mouse.
+#include "e2e_test.h"
+
+#include <thread>
+
+namespace e2e {
+namespace {
+
+using Show = E2e;
+
+TEST_F(Show, SeqShowsEachPictureCentredOnBlackInOrder) {
+    dir_.picture("a.bmp", 200, 100, kRed);
+    dir_.picture("b.bmp", 120, 160, kGreen);
+    dir_.picture("c.bmp", 160, 80, kBlue);
+    const auto morlo = start();
+    struct Slide {
+        Rgb colour;
+        Rect place;  // centred on the 800 x 600 screen
+    };
+    const Slide order[] = {
+        {kRed, {300, 250, 200, 100}},
+        {kGreen, {340, 220, 120, 160}},
+        {kBlue, {320, 260, 160, 80}},
+        {kRed, {300, 250, 200, 100}},
+    };
+    for (const auto& slide : order) {
+        SCOPED_TRACE(testing::Message() << "slide at " << slide.place.x << "," << slide.place.y);
+        const bool whole = waitFor(
+            [&] {
+                const Shot s = x_.shot();
+                return s.inkBox() == slide.place &&
+                       s.count(slide.place, slide.colour) == slide.place.width * slide.place.height;
+            },
+            3s);
+        EXPECT_TRUE(whole) << "the picture, alone on black, at its place";
+    }
+}
+
+TEST_F(Show, OneSmallMovementIsAbsorbedContinuedMovementEndsTheShow) {
+    dir_.picture("a.bmp", 200, 100, kRed);
+    const auto morlo = start();
+    x_.moveTo(770, 570);
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(morlo->running()) << "one small movement does not end the show";
+    for (int i = 0; i < 20 && morlo->running(); ++i) {
+        x_.moveTo(700 - 15 * i, 500 - 10 * i);
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_EQ(morlo->waitForExit(2s), 0);
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,119 @@
+// An X server of the test's own (Xvfb on a free display, white root so that any
+// uncovered spot shows) and one client of it that reads the screens back, finds
+// the program's windows by title and acts as the user's keyboard and mouse through
+// XTEST.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// Xlib's macros stay out of the cases (they clash with GoogleTest's names).
+struct _XDisplay;
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+using Ms = std::chrono::milliseconds;
+
+struct Size {
+    int width;
+    int height;
+};
+
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const Rect&) const = default;
+    bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+};
+
+struct Rgb {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+inline constexpr Rgb kBlack{0, 0, 0};
+inline constexpr Rgb kWhite{255, 255, 255};
+
+// The pixels of one screen at one moment.
+struct Shot {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;  // 0xRRGGBB, row by row
+
+    Rgb at(int x, int y) const;
+    // The smallest rectangle holding every pixel that is not black.
+    Rect inkBox() const;
+    // How many pixels inside `area` are `colour`.
+    int count(const Rect& area, Rgb colour) const;
+};
+
+// Polls `done` every 25 ms until it holds or `limit` has passed.
+bool waitFor(const std::function<bool()>& done, Ms limit);
+
+class XServer {
+public:
+    // One X screen per size: the show's primary screen first.
+    explicit XServer(std::vector<Size> screens = {{800, 600}});
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    bool ok() const { return display_ != nullptr; }
+    const std::string& name() const { return name_; }
+    _XDisplay* display() const { return display_; }
+    Size size(int screen = 0) const;
+
+    Shot shot(int screen = 0) const;
+
+    // Mapped top-level windows with this title on `screen`, in root coordinates.
+    std::vector<Rect> windowsTitled(const std::string& title, int screen = 0) const;
+    bool hasWindow(const std::string& title, int screen = 0) const { return !windowsTitled(title, screen).empty(); }
+
+    // The user's devices.
+    void key(const std::string& keysym) const;
+    void type(const std::string& text) const;
+    void moveTo(int x, int y, int screen = 0) const;
+    void click(int x, int y, int screen = 0) const;
+
+private:
+    pid_t server_ = -1;
+    std::string name_;
+    _XDisplay* display_ = nullptr;
+};
+
+// Another program on the same display, with a connection of its own.
+class OtherClient {
+public:
+    explicit OtherClient(const XServer& server);
+    ~OtherClient();
+    OtherClient(const OtherClient&) = delete;
+    OtherClient& operator=(const OtherClient&) = delete;
+
+    // Whether a grab of keyboard or pointer is refused as already held by someone
+    // else; a grab that is granted is let go at once.
+    bool keyboardRefused(int screen = 0) const;
+    bool pointerRefused(int screen = 0) const;
+
+    // Takes and holds both grabs, as an open menu does; true when granted.
+    bool holdGrabs();
+    void releaseGrabs();
+
+    // Maps a white window over part of the screen, as a program starting up would;
+    // `overrideRedirect` for one that no window manager places (a menu, a tooltip).
+    void mapWhiteWindow(const Rect& where, bool overrideRedirect);
+
+private:
+    _XDisplay* display_ = nullptr;
+};
+
+}  // namespace e2e
