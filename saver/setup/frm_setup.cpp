@@ -74,7 +74,6 @@ void setLightCyan(QLabel* label) {
 void setBase(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();
     p.setColor(QPalette::Base, colour);
-    p.setColor(QPalette::Button, colour);
     w->setPalette(p);
 }
 
@@ -96,10 +95,6 @@ Panel3D* panel(PanelKind kind, QWidget* parent, const QString& caption = {}) {
     p->setCaption(caption);
     p->setFont(sansSerif(8.25, true));
     return p;
-}
-
-void normalPointer() {
-    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
 bool askYesNo(const QString& title, const QString& text) {
@@ -135,7 +130,7 @@ void frmSetup::buildControls() {
     placeTwips(Frame3D4, 180, 405, 4200, 2130);
     Drive1 = new platform::forms::DriveList(Frame3D4);
     placeTwips(Drive1, 60, 60, 2175, 315);
-    setBase(Drive1, platform::forms::kLightCyan);
+    Drive1->setStyleSheet(QStringLiteral("QComboBox { background-color: rgb(192, 255, 255); color: black; border: 1px solid gray; padding-left: 2px; }"));
     Dir1 = new platform::forms::DirList(Frame3D4);
     placeTwips(Dir1, 60, 405, 2160, 1605);
     File1 = new platform::forms::FileListBox(QStringLiteral("*.bmp;*.wmf"), Frame3D4);
@@ -406,6 +401,16 @@ void frmSetup::closeEvent(QCloseEvent* event) {
     if (!finishing_) CmdCancel_Click();
 }
 
+void frmSetup::waitPointer() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ++waitPointers_;
+}
+
+// Only the hourglasses this window put up: a running show keeps its hidden pointer.
+void frmSetup::normalPointer() {
+    for (; waitPointers_ > 0; --waitPointers_) QApplication::restoreOverrideCursor();
+}
+
 void frmSetup::finish() {
     finishing_ = true;
     done(QDialog::Accepted);
@@ -476,7 +481,7 @@ void frmSetup::ChkPwdEnabled_Click() {
 void frmSetup::Drive1_Change() {
     const QString drive = Drive1->drive();
     if (drive.isEmpty()) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    waitPointer();
     const auto code = Dir1->openDrive(drive);
     normalPointer();
     if (code == platform::errors::Code::None) return;

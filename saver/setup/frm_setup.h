@@ -135,12 +135,15 @@ private:
     void setDirectoryLabel(const QString& text);
     void setPlaylistLabel();
     void hideThumbnail();
+    void waitPointer();
+    void normalPointer();
     void finish();
 
     morlo::core::AppState& state_;
     ShowWindow showWindow_;
     platform::forms::StatusHelp* help_ = nullptr;
     bool finishing_ = false;
+    int waitPointers_ = 0;
 };
 
 }  // namespace morlo::setup
