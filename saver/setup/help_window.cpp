@@ -3,16 +3,19 @@
 #include "platform/forms/help.h"
 #include "platform/forms/twips.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace morlo::setup {
 
@@ -22,6 +25,26 @@ QString contentsName(const QString& helpFile) { return QFileInfo(helpFile).compl
 
 QString topicName(const QString& helpFile, int context) {
     return QFileInfo(helpFile).completeBaseName() + QStringLiteral("-%1.html").arg(context);
+}
+
+// Beside the window that asked, where the screen has room for it, so both can be
+// seen; else in the middle of the screen.
+void placeBeside(QWidget* help, const QWidget* owner) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!owner || !screen) {
+        platform::forms::CenterForm(help);
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const QRect beside = owner->frameGeometry();
+    const QSize size = help->frameGeometry().size();
+    const int top = std::clamp(beside.top(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height()));
+    if (beside.right() + 1 + size.width() <= area.right() + 1)
+        help->move(beside.right() + 1, top);
+    else if (beside.left() - size.width() >= area.left())
+        help->move(beside.left() - size.width(), top);
+    else
+        platform::forms::CenterForm(help);
 }
 
 }  // namespace
@@ -45,8 +68,6 @@ QString helpPage(const QString& helpFile, int context, const QString& programDir
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Morlo Help"));
-    // Over the setup window and its dialogs, which are modal themselves.
-    setWindowModality(Qt::ApplicationModal);
     cmdContents = new QPushButton(QStringLiteral("&Contents"), this);
     cmdBack = new QPushButton(QStringLiteral("&Back"), this);
     cmdClose = new QPushButton(QStringLiteral("C&lose"), this);
@@ -86,7 +107,11 @@ void HelpWindow::showTopic(const QString& helpFile, int context) {
     } else {
         Browser->setSource(QUrl::fromLocalFile(page));
     }
-    if (!isVisible()) platform::forms::CenterForm(this);
+    // A window the modal window that asks does not own would be blocked by it: the
+    // help moves to that window, above it, and can be read while the user works there.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (owner && owner != parentWidget()) setParent(owner, Qt::Window);
+    if (!isVisible()) placeBeside(this, owner);
     show();
     raise();
     activateWindow();

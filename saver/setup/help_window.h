@@ -35,8 +35,9 @@ public:
     QPushButton* cmdClose;
     QTextBrowser* Browser;
 
-    // Shows the page of `context`, raised above the window that asked; a help
-    // whose pages are missing says so in the window.
+    // Shows the page of `context` above the modal window that asked, which it then
+    // belongs to (it closes with that window); a help whose pages are missing says so
+    // in the window.
     void showTopic(const QString& helpFile, int context);
     // The page on show, empty when none.
     QString currentPage() const;
@@ -48,7 +49,8 @@ private:
     QString contents_;
 };
 
-// The one help window of the program, made at the first request.
+// The one help window of the program, made at the first request (again after the
+// window it belonged to has gone).
 HelpWindow& helpWindow();
 
 // Makes the help window the program's help viewer.

@@ -7,8 +7,10 @@
 #include "saver/setup/help_window.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -106,6 +108,34 @@ TEST_F(Help, WindowOpensAtTheTopicAndNavigates) {
     w.showTopic(helpFile(), 16);
     QTest::mouseClick(w.cmdClose, Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(Help, OverAModalWindowItCanBeUsedAndGoesWithIt) {
+    installHelpWindow();
+    auto dialog = std::make_unique<QDialog>();
+    auto* button = new QPushButton("Select", dialog.get());
+    // Owned by the dialog, as a window's status help is.
+    new platform::forms::StatusHelp(dialog.get(), {{button, "fx", platform::forms::HelpOn::Both, 14}},
+                                    [](const QString&) {}, helpFile(), 0);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setGeometry(4, 20, 100, 200);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_F1);
+    QPointer<HelpWindow> shown = &helpWindow();
+    ASSERT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->parentWidget(), dialog.get());
+    // Beside the dialog, not over it.
+    EXPECT_FALSE(shown->frameGeometry().intersects(dialog->frameGeometry()));
+    QTest::mouseClick(shown->cmdContents, Qt::LeftButton);
+    EXPECT_EQ(shown->currentPage(), builtHelp() + "/morlo211.html");
+    dialog.reset();
+    EXPECT_TRUE(shown.isNull());
+    helpWindow().showTopic(helpFile(), 9);
+    EXPECT_EQ(helpWindow().currentPage(), builtHelp() + "/morlo211-9.html");
+    helpWindow().close();
+    platform::forms::setHelpHandler({});
 }
 
 TEST_F(Help, MissingPagesAreToldInTheWindow) {
