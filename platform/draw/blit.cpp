@@ -25,12 +25,12 @@ Span clipped(int64_t origin, int64_t size, int64_t limit) {
 Span intersect(Span a, Span b) { return {std::max(a.first, b.first), std::min(a.last, b.last)}; }
 
 // A copy after clipping: `n` pixels in each of `rows` rows, starting at destination
-// row `firstRow`.
+// column `firstColumn` of row `firstRow`.
 struct ClippedCopy {
     uint32_t* dst = nullptr;
     const uint32_t* src = nullptr;
     int64_t dstStride = 0, srcStride = 0;
-    int64_t n = 0, rows = 0, firstRow = 0;
+    int64_t n = 0, rows = 0, firstRow = 0, firstColumn = 0;
 
     int64_t pixels() const { return n * rows; }
 };
@@ -46,7 +46,8 @@ ClippedCopy clipCopy(Surface& d, int32_t dx, int32_t dy, int32_t w, int32_t h, c
             s.width,
             cols.last - cols.first,
             rows.last - rows.first,
-            dy + rows.first};
+            dy + rows.first,
+            dx + cols.first};
 }
 
 // Between different surfaces, `rows` runs of n pixels. Runs shorter than 16 pixels
@@ -100,6 +101,7 @@ int64_t copyBlock(Surface& d, int32_t dx, int32_t dy, int32_t w, int32_t h, Surf
                   int32_t sx, int32_t sy) {
     const ClippedCopy c = clipCopy(d, dx, dy, w, h, s, sx, sy);
     if (c.rows == 0) return 0;
+    d.changed(c.firstColumn, c.firstRow, c.n, c.rows);
     // Whole rows of equally wide surfaces are one contiguous run of memory.
     if (c.n == d.width && c.n == s.width) {
         std::memmove(c.dst, c.src, size_t(c.pixels()) * sizeof(uint32_t));
@@ -133,6 +135,7 @@ void copyBatch(Surface& d, const DrawCopy* copies, int32_t count, std::vector<in
             c = clipCopy(d, k.dx, k.dy, k.w, k.h, *surfaceOf(k.src), k.sx, k.sy);
         written[size_t(i)] = c.pixels();
         if (c.rows == 0) continue;
+        d.changed(c.firstColumn, c.firstRow, c.n, c.rows);
         clips.push_back(c);
         top = std::min(top, c.firstRow);
         bottom = std::max(bottom, c.firstRow + c.rows);
@@ -201,6 +204,7 @@ int64_t stretchBlock(Surface& d, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
         }
     }
     const RowSampler sampler(sameWidth ? std::vector<int32_t>() : std::move(columnMap), s.width);
+    d.changed(dx + cols.first, dy + rows.first, n, rows.last - rows.first);
     int64_t previousSource = -1;
     uint32_t* previousRow = nullptr;
     for (int64_t j = rows.first; j < rows.last; ++j) {
@@ -293,6 +297,7 @@ void draw_fill_black(DrawSurface dst, int32_t x, int32_t y, int32_t w, int32_t h
             for (int64_t j = rows.first; j < rows.last; ++j)
                 std::fill(d.row(y + j) + x + cols.first, d.row(y + j) + x + cols.last, 0xFF000000u);
             written = (cols.last - cols.first) * (rows.last - rows.first);
+            d.changed(x + cols.first, y + rows.first, cols.last - cols.first, rows.last - rows.first);
         }
     }
     notify({DRAW_OP_FILL_BLACK, dst, x, y, w, h, 0, 0, 0, 0, 0, written});

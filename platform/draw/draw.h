@@ -37,6 +37,12 @@
  * Flush. draw_flush calls the surface's flush callback, which an on-screen surface
  * uses to show what has been drawn; memory surfaces have none.
  *
+ * Changed area. Each surface keeps the smallest rectangle that holds every pixel its
+ * copies, stretches and fills have written since the area was last taken; making or
+ * resizing a surface changes all of it. Writes through draw_pixels are not seen.
+ * draw_take_changed returns the area (w = h = 0 when nothing changed) and starts a
+ * new one, so that a flush callback can put on screen only what the frame changed.
+ *
  * Interrupt. A surface carries an interrupt mark, off when it is made. Drawing does
  * not look at it; whoever paces frames onto the surface (the transition engine) reads
  * it and, while it is set, neither flushes nor waits. The owner sets it, also from
@@ -88,6 +94,11 @@ DRAW_API void draw_realize_palette(DrawSurface s);
 typedef void (*DrawFlushCallback)(void* context, DrawSurface s);
 DRAW_API void draw_set_flush_callback(DrawSurface s, DrawFlushCallback cb, void* context);
 DRAW_API void draw_flush(DrawSurface s);
+
+typedef struct DrawRect {
+    int32_t x, y, w, h;
+} DrawRect;
+DRAW_API DrawRect draw_take_changed(DrawSurface s);
 
 DRAW_API void draw_set_interrupted(DrawSurface s, int32_t interrupted);
 DRAW_API int32_t draw_interrupted(DrawSurface s);

@@ -1,5 +1,5 @@
-// Making, sizing and destroying surfaces; flush callbacks and the interrupt mark; the
-// live count and the observer that tests and benchmarks read.
+// Making, sizing and destroying surfaces; flush callbacks, the changed area and the
+// interrupt mark; the live count and the observer that tests and benchmarks read.
 #include "platform/draw/surface.h"
 
 #include <algorithm>
@@ -20,6 +20,7 @@ DrawSurface make(int32_t width, int32_t height) {
     if (!pixels) return 0;
     auto* s = new (std::nothrow) Surface{width, height, std::move(pixels)};
     if (!s) return 0;
+    s->changed(0, 0, width, height);
     ++liveSurfaces;
     return handleOf(s);
 }
@@ -78,6 +79,8 @@ void draw_resize(DrawSurface s, int32_t width, int32_t height) {
     p->width = p->pixels ? w : 0;
     p->height = p->pixels ? h : 0;
     if (!p->pixels) p->pixels = allocateBlack(0, 0);
+    p->changedRight = p->changedLeft = 0;
+    p->changed(0, 0, p->width, p->height);
     notify({DRAW_OP_RESIZE, s, 0, 0, width, height, 0, 0, 0, 0, 0, int64_t(p->width) * p->height});
 }
 
@@ -94,6 +97,17 @@ void draw_set_flush_callback(DrawSurface s, DrawFlushCallback cb, void* context)
 void draw_flush(DrawSurface s) {
     if (s && surfaceOf(s)->flush) surfaceOf(s)->flush(surfaceOf(s)->flushContext, s);
     notify({DRAW_OP_FLUSH, s, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+}
+
+DrawRect draw_take_changed(DrawSurface s) {
+    if (!s) return {0, 0, 0, 0};
+    Surface* p = surfaceOf(s);
+    const bool empty = p->changedRight <= p->changedLeft;
+    const DrawRect r = empty ? DrawRect{0, 0, 0, 0}
+                             : DrawRect{p->changedLeft, p->changedTop, p->changedRight - p->changedLeft,
+                                        p->changedBottom - p->changedTop};
+    p->changedRight = p->changedLeft = 0;
+    return r;
 }
 
 void draw_set_interrupted(DrawSurface s, int32_t interrupted) {

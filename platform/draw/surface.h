@@ -4,6 +4,7 @@
 
 #include "platform/draw/draw.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -26,8 +27,25 @@ struct Surface {
     DrawFlushCallback flush = nullptr;
     void* flushContext = nullptr;
     bool interrupted = false;
+    // The changed area since it was last taken: columns and rows [left, right) ×
+    // [top, bottom), empty while right <= left.
+    int32_t changedLeft = 0, changedTop = 0, changedRight = 0, changedBottom = 0;
 
     uint32_t* row(int64_t y) { return pixels.get() + y * width; }
+
+    // Adds the block of w × h pixels at (x, y), which lies inside the surface.
+    void changed(int64_t x, int64_t y, int64_t w, int64_t h) {
+        if (w <= 0 || h <= 0) return;
+        if (changedRight <= changedLeft) {
+            changedLeft = int32_t(x), changedTop = int32_t(y), changedRight = int32_t(x + w),
+            changedBottom = int32_t(y + h);
+            return;
+        }
+        changedLeft = int32_t(std::min<int64_t>(changedLeft, x));
+        changedTop = int32_t(std::min<int64_t>(changedTop, y));
+        changedRight = int32_t(std::max<int64_t>(changedRight, x + w));
+        changedBottom = int32_t(std::max<int64_t>(changedBottom, y + h));
+    }
 };
 
 inline Surface* surfaceOf(DrawSurface s) { return reinterpret_cast<Surface*>(s); }

@@ -5,8 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <ostream>
 #include <vector>
+
+// Where gtest looks for them: beside the C type.
+bool operator==(const DrawRect& a, const DrawRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+std::ostream& operator<<(std::ostream& os, const DrawRect& r) {
+    return os << "(" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << ")";
+}
 
 namespace {
 
@@ -60,6 +68,19 @@ std::vector<uint32_t> stretchModel(const std::vector<uint32_t>& dst, int dw, int
     return out;
 }
 
+// The smallest rectangle holding every pixel that differs between two frames.
+DrawRect differingArea(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after, int w) {
+    int left = w, top = INT_MAX, right = -1, bottom = -1;
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (before[i] == after[i]) continue;
+        const int x = int(i) % w, y = int(i) / w;
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    if (right < 0) return {0, 0, 0, 0};
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
 struct CopyCase {
     const char* what;
     Rect d;
@@ -76,8 +97,14 @@ TEST_P(Copy, FollowsTheClippingRule) {
     DrawSurface d = patterned(dw, dh, dstPixel);
     DrawSurface s = c.sameSurface ? d : patterned(sw, sh, srcPixel);
     const auto want = copyModel(pixels(d), dw, dh, pixels(s), sw, sh, c.d, c.sx, c.sy);
+    const auto before = pixels(d);
+    draw_take_changed(d);
     draw_copy(d, c.d.x, c.d.y, c.d.w, c.d.h, s, c.sx, c.sy);
     EXPECT_EQ(pixels(d), want);
+    // Source pixels all differ from the destination's, so what changed is what was written.
+    if (!c.sameSurface) {
+        EXPECT_EQ(draw_take_changed(d), differingArea(before, want, dw));
+    }
     if (!c.sameSurface) draw_destroy(s);
     draw_destroy(d);
 }
@@ -155,8 +182,13 @@ TEST_P(Stretch, FollowsTheSamplingAndClippingRules) {
     DrawSurface d = patterned(dw, dh, dstPixel);
     DrawSurface s = c.sameSurface ? d : patterned(sw, sh, srcPixel);
     const auto want = stretchModel(pixels(d), dw, dh, pixels(s), sw, sh, c.d, c.s);
+    const auto before = pixels(d);
+    draw_take_changed(d);
     draw_stretch(d, c.d.x, c.d.y, c.d.w, c.d.h, s, c.s.x, c.s.y, c.s.w, c.s.h);
     EXPECT_EQ(pixels(d), want);
+    if (!c.sameSurface) {
+        EXPECT_EQ(draw_take_changed(d), differingArea(before, want, dw));
+    }
     if (!c.sameSurface) draw_destroy(s);
     draw_destroy(d);
 }
@@ -223,11 +255,33 @@ TEST(StretchRows, WideRowsOfEveryScaleFollowTheSamplingRule) {
     }
 }
 
+TEST(ChangedArea, GathersEveryWriteUntilTakenAndCoversNewAndResizedSurfaces) {
+    DrawSurface s = patterned(6, 5, srcPixel), d = draw_create(20, 10);
+    EXPECT_EQ(draw_take_changed(d), (DrawRect{0, 0, 20, 10}));
+    EXPECT_EQ(draw_take_changed(d), (DrawRect{0, 0, 0, 0}));
+    draw_copy(d, 2, 3, 2, 2, s, 0, 0);
+    draw_fill_black(d, 15, 1, 3, 1);
+    draw_stretch(d, 5, 8, 4, 4, s, 0, 0, 6, 5);
+    draw_copy(d, 30, 3, 2, 2, s, 0, 0);
+    EXPECT_EQ(draw_take_changed(d), (DrawRect{2, 1, 16, 9}));
+    const DrawCopy batch[] = {{1, 1, 2, 2, s, 0, 0}, {9, 6, 3, 1, s, 0, 0}, {0, 0, 4, 4, 0, 0, 0}};
+    draw_copy_batch(d, batch, 3);
+    EXPECT_EQ(draw_take_changed(d), (DrawRect{1, 1, 11, 6}));
+    draw_resize(d, 7, 3);
+    EXPECT_EQ(draw_take_changed(d), (DrawRect{0, 0, 7, 3}));
+    EXPECT_EQ(draw_take_changed(0), (DrawRect{0, 0, 0, 0}));
+    draw_destroy(s);
+    draw_destroy(d);
+}
+
 TEST(FillBlack, BlackensTheRectangleInsideTheSurface) {
     const Rect kCases[] = {{1, 1, 3, 2}, {-2, -2, 4, 4}, {7, 5, 9, 9}, {0, 0, 0, 5}, {2, 2, -1, 3}, {-1, -1, 99, 99}};
     for (const Rect& r : kCases) {
         DrawSurface s = patterned(8, 6, srcPixel);
+        const auto before = pixels(s);
+        draw_take_changed(s);
         draw_fill_black(s, r.x, r.y, r.w, r.h);
+        EXPECT_EQ(draw_take_changed(s), differingArea(before, pixels(s), 8));
         for (int y = 0; y < 6; ++y)
             for (int x = 0; x < 8; ++x) {
                 const bool in = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
