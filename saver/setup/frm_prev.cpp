@@ -18,7 +18,7 @@ namespace {
 // Paints a drawing surface at its own size, pixel for pixel.
 class SurfaceImage : public QWidget {
 public:
-    SurfaceImage(const DrawSurface& surface, QWidget* parent) : QWidget(parent), surface_(surface) {
+    SurfaceImage(DrawSurface surface, QWidget* parent) : QWidget(parent), surface_(surface) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         // Clicks on the picture are clicks on the window.
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -35,7 +35,7 @@ protected:
     }
 
 private:
-    const DrawSurface& surface_;
+    DrawSurface surface_;
 };
 
 // The file's picture into the holder; a picture that cannot be loaded leaves it empty.
