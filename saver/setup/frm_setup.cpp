@@ -80,7 +80,7 @@ void setBase(QWidget* w, const QColor& colour) {
 QPushButton* button(QWidget* parent, const QString& caption, double points) {
     auto* b = new QPushButton(caption, parent);
     b->setFont(sansSerif(points, true));
-    b->setAutoDefault(false);
+    b->setAutoDefault(true);
     return b;
 }
 

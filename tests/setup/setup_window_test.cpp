@@ -266,6 +266,61 @@ TEST_F(SetupWindow, CancelLeavesEveryFileAsItWas) {
     EXPECT_EQ(files(), before);
 }
 
+TEST_F(SetupWindow, TabVisitsTheControlsInTheFormsOrder) {
+    struct Row {
+        const char* showType;
+        std::function<std::vector<QWidget*>(frmSetup&)> order;
+    };
+    const auto options = [](frmSetup& f) {
+        return std::vector<QWidget*>{f.List1,    f.HScroll2,   f.Check3D5, f.cmdSetText, f.Check3D1,
+                                     f.cmdFx,    f.Check3D6,   f.cmdSetMidi, f.Check3D4, f.cmdSetSound,
+                                     f.ChkPwdEnabled, f.cmdSetPwd, f.cmdOK, f.CmdShow, f.CmdCancel};
+    };
+    const Row rows[] = {
+        {"Seq",
+         [&](frmSetup& f) {
+             std::vector<QWidget*> v{f.Drive1, f.Dir1, f.File1};
+             for (QWidget* w : options(f)) v.push_back(w);
+             return v;
+         }},
+        {"Lst",
+         [&](frmSetup& f) {
+             std::vector<QWidget*> v{f.List2, f.cmdAdd, f.cmdRemove, f.cmdCopy, f.cmdPaste, f.cmdClear};
+             for (QWidget* w : options(f)) v.push_back(w);
+             return v;
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.showType);
+        state_.settings.ShowType = QString::fromLatin1(row.showType);
+        state_.settings.UseFX = state_.settings.UseOverlay = state_.settings.UseSound = state_.settings.UseMidi =
+            QStringLiteral("True");
+        state_.settings.PwdEnabled = QStringLiteral("-1");
+        frmSetup& f = open();
+        const auto expected = row.order(f);
+        expected.back()->setFocus();
+        std::vector<QWidget*> visited;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited.push_back(QApplication::focusWidget());
+        }
+        EXPECT_EQ(visited, expected);
+        form_.reset();
+    }
+}
+
+TEST_F(SetupWindow, EnterPressesTheFocusedButtonOnly) {
+    writeEverything();
+    frmSetup& f = open();
+    tabTo(f.List1);
+    QTest::keyClick(f.List1, Qt::Key_Return);
+    EXPECT_TRUE(f.isVisible());
+    tabTo(f.CmdCancel);
+    QTest::keyClick(f.CmdCancel, Qt::Key_Return);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), QDialog::Rejected);
+}
+
 TEST_F(SetupWindow, EscapeDoesNotCloseAndAWindowCloseCountsAsCancel) {
     writeEverything();
     const auto before = files();
