@@ -1,5 +1,6 @@
 #include "surface_view.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace morlo::show {
@@ -12,14 +13,18 @@ SurfaceView::SurfaceView(PrintSurface& surface, QWidget* parent) : QWidget(paren
 
 SurfaceView::~SurfaceView() { draw_set_flush_callback(surface_.handle(), nullptr, nullptr); }
 
-void SurfaceView::paintEvent(QPaintEvent*) {
+void SurfaceView::paintEvent(QPaintEvent* event) {
+    // Only the part asked for, read straight from the surface's pixels.
+    const QRect part = event->rect();
     QPainter p(this);
-    p.drawImage(QPoint(0, 0), surface_.image());
+    p.drawImage(part.topLeft(), surface_.image(), part);
 }
 
-void SurfaceView::onFlush(void* context, DrawSurface) {
+void SurfaceView::onFlush(void* context, DrawSurface s) {
     auto* view = static_cast<SurfaceView*>(context);
-    if (view->isVisible()) view->repaint();
+    // What the frame changed; a frame that changed nothing is on screen already.
+    const DrawRect changed = draw_take_changed(s);
+    if (view->isVisible() && changed.w > 0) view->repaint(QRect(changed.x, changed.y, changed.w, changed.h));
     if (view->onFrame) view->onFrame();
 }
 

@@ -1,5 +1,6 @@
 // The widget that puts a drawing surface on screen; a flush on the surface repaints
-// it at once, so every frame drawn to it is seen, and then runs the owner's hook.
+// at once the part the frame changed, so every frame drawn to it is seen, and then
+// runs the owner's hook.
 #pragma once
 
 #include "saver/show/print_surface.h"
