@@ -1,8 +1,10 @@
 #include "frm_os.h"
 
 #include "platform/pictures/picture_loader.h"
+#include "saver/core/slide_rules.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 
 namespace morlo::show {
@@ -15,10 +17,20 @@ frmOS::~frmOS() { draw_destroy(Picture2); }
 platform::errors::Code frmOS::LoadPicture(const QString& path) {
     // A directory is what a slide without a file name points at.
     if (QFileInfo(path).isDir()) return platform::errors::Code::FileNotFound;
-    const auto loaded = platform::pictures::LoadPicture(path, qRgb(0, 0, 0));
+    // Of a picture larger than the composition only the middle that a centred copy
+    // onto it reaches is kept; the rest would be cut off anyway.
+    const QSize frame(Picture1.width(), Picture1.height());
+    const auto reachable = [frame](QSize natural) {
+        const QPoint at = morlo::core::centreOffset(frame, natural);
+        return QRect(QPoint(std::max(0, -at.x()), std::max(0, -at.y())), natural.boundedTo(frame));
+    };
+    const auto loaded = platform::pictures::LoadPicture(path, qRgb(0, 0, 0), reachable);
     if (loaded.error != platform::errors::Code::None) return loaded.error;
-    const QImage img = loaded.image.convertToFormat(QImage::Format_RGB32);
+    const QImage& img = loaded.image;
     draw_resize(Picture2, img.width(), img.height());
+    // No room for the holder: it is left empty rather than written past its end.
+    if (draw_width(Picture2) != img.width() || draw_height(Picture2) != img.height())
+        return platform::errors::Code::OutOfMemory;
     uint32_t* dst = draw_pixels(Picture2);
     for (int y = 0; y < img.height(); ++y)
         std::memcpy(dst + static_cast<size_t>(y) * img.width(), img.constScanLine(y), static_cast<size_t>(img.width()) * 4);

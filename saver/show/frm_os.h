@@ -1,6 +1,7 @@
 // The off-screen partner of the show window: the composition surface, on which the
 // next slide is assembled, and the picture holder, which takes the picture file at
-// its natural size. Being surfaces in memory, they are always current.
+// its natural size, or of a larger picture the middle that the composition can show.
+// Being surfaces in memory, they are always current.
 #pragma once
 
 #include "platform/draw/draw.h"
@@ -22,6 +23,8 @@ public:
     DrawSurface Picture2;   // the picture holder
 
     // Loads a picture file into the holder; on failure the holder keeps its picture.
+    // A picture larger than the composition is held cut to it, centred as it would be
+    // copied (so that a centred copy of the holder shows the same pixels).
     platform::errors::Code LoadPicture(const QString& path);
 };
 

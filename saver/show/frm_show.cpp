@@ -63,7 +63,8 @@ private:
 frmShow::frmShow(morlo::core::AppState& state, QWidget* parent)
     : QDialog(parent), visibleArea(0, 0, QStringLiteral("MS Sans Serif"), 13.5), state_(state) {
     setWindowTitle(QStringLiteral("Morlo Slideshow Screensaver"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // Unmanaged, as screen savers are: no window manager's layer may rise over it.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
@@ -135,9 +136,12 @@ void frmShow::openingError(int stage, Code code) {
 
 void frmShow::resizeEvent(QResizeEvent*) {
     Picture1->setGeometry(0, 0, width(), height());
-    visibleArea.resize(width(), height());
+    // A surface already of the size is kept: made again it would only be cleared,
+    // and at start the composition would be made twice.
+    if (visibleArea.width() != width() || visibleArea.height() != height()) visibleArea.resize(width(), height());
     QCoreApplication::processEvents();
-    if (OS) OS->Picture1.resize(visibleArea.width(), visibleArea.height());
+    if (OS && (OS->Picture1.width() != visibleArea.width() || OS->Picture1.height() != visibleArea.height()))
+        OS->Picture1.resize(visibleArea.width(), visibleArea.height());
     QCoreApplication::processEvents();
 }
 
