@@ -180,8 +180,7 @@ void frmShow::setSlideTimer() {
         Timer2.stop();
         return;
     }
-    // Setting the interval restarts the timer: only a new value may shift its beat.
-    if (Timer2.interval() != static_cast<int>(interval)) Timer2.setInterval(static_cast<int>(interval));
+    Timer2.setInterval(static_cast<int>(interval));
 }
 
 void frmShow::Timer2_Timer() {

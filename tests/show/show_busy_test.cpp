@@ -71,9 +71,10 @@ TEST_F(Busy, ATickDuringASlideIsDroppedAndTheErrorPauseKeepsItsTwoSeconds) {
         fastClock(show);
         std::vector<double> shownAt;
         QObject::connect(&show, &morlo::show::frmShow::slideShown, [&](int) { shownAt.push_back(now_); });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shownAt.size() >= 3; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownAt.size() >= 4; }, 10000));
         for (size_t k = 1; k < shownAt.size(); ++k) EXPECT_GE(shownAt[k] - shownAt[k - 1], 2.0) << k;
         EXPECT_TRUE(show.Timer2.isActive());
+        EXPECT_EQ(show.Timer2.interval(), 1);
         QTest::keyClick(&show, Qt::Key_A);
         EXPECT_FALSE(show.isVisible());
         show_.reset();
