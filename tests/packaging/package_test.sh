@@ -19,7 +19,11 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+# The tree's install script as it stands: `make package` first builds what is out of
+# date, which here could relink programs that other tests are running.
+cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" \
+  -D CPACK_INSTALL_CMAKE_PROJECTS= -D CPACK_INSTALL_SCRIPTS="$build/cmake_install.cmake" \
+  >"$scratch/cpack.log" 2>&1 ||
   { cat "$scratch/cpack.log"; fail "cpack could not build the package"; }
 deb=$(ls "$scratch"/out/morlo_*.deb)
 ddeb=$(ls "$scratch"/out/morlo-dbgsym_*.ddeb) || fail "no -dbgsym package beside $deb"
