@@ -36,6 +36,7 @@ fuzz: deps
 
 # The whole tree with AddressSanitizer (leak check on) and UndefinedBehaviorSanitizer;
 # any report fails its test. Library-internal leaks are suppressed in tests/sanitizers.
+# The package test is left out: a package of sanitized binaries is none to ship.
 SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 SAN_DIR  := $(CURDIR)/tests/sanitizers
 SAN_ENV  := ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1 \
@@ -48,7 +49,8 @@ $(ASAN)/CMakeCache.txt:
 
 check-asan: deps $(ASAN)/CMakeCache.txt
 	cmake --build $(ASAN) -j $(JOBS)
-	cd $(ASAN) && $(SAN_ENV) QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN) && $(SAN_ENV) QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
+	  ctest --output-on-failure -j $(JOBS) -E '^packaging_'
 
 # The Debian package and its -dbgsym debug info, in $(BUILD)/.
 package: build
