@@ -1,5 +1,6 @@
 #include "frm_get_pwd.h"
 
+#include "platform/forms/title_bar_only.h"
 #include "saver/core/settings.h"
 #include "saver/core/window_routines.h"
 
@@ -34,8 +35,8 @@ QFont sansSerif(double points, bool bold = false) {
 
 frmGetPwd::frmGetPwd(morlo::core::AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
     setWindowTitle(QStringLiteral("Password"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint |
-                   Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
+    platform::forms::TitleBarOnly(this);
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(px(5190), px(3705));
     QPalette grey = palette();

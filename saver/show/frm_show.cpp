@@ -63,8 +63,7 @@ private:
 frmShow::frmShow(morlo::core::AppState& state, QWidget* parent)
     : QDialog(parent), visibleArea(0, 0, QStringLiteral("MS Sans Serif"), 13.5), state_(state) {
     setWindowTitle(QStringLiteral("Morlo Slideshow Screensaver"));
-    // Unmanaged, as screen savers are: no window manager's layer may rise over it.
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);

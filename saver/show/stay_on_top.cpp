@@ -71,6 +71,25 @@ bool inOrder(xcb_connection_t* c, const std::vector<xcb_window_t>& stack,
     }
     return true;
 }
+using Stacks = std::map<xcb_window_t, std::map<xcb_window_t, Placed>>;
+
+// A window another program maps may take the keyboard focus, even beneath the show:
+// the focus goes back to the program's window that should have it (the prompt or a
+// box when one is up, else the show), so that typing reaches it.
+void keepFocus(xcb_connection_t* c, const Stacks& byRoot, const std::vector<QWidget*>& bases) {
+    const auto focus = own(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    if (!focus) return;
+    if (focus->focus != XCB_NONE && focus->focus != XCB_INPUT_FOCUS_POINTER_ROOT) {
+        xcb_window_t root = XCB_NONE;
+        const xcb_window_t top = topOf(c, focus->focus, &root);
+        const auto stack = byRoot.find(root);
+        if (stack != byRoot.end() && stack->second.count(top)) return;
+    }
+    QWidget* target = QApplication::activeModalWidget();
+    if ((!target || !target->isVisible()) && !bases.empty()) target = bases.back();
+    if (!target || !target->isVisible()) return;
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(target->winId()), XCB_CURRENT_TIME);
+}
 }  // namespace
 
 StayOnTop::StayOnTop(QObject* parent) : QObject(parent) {
@@ -93,7 +112,7 @@ void StayOnTop::check() {
     xcb_connection_t* c = connection();
     if (!c || !bases_) return;
     const std::vector<QWidget*> bases = bases_();
-    std::map<xcb_window_t, std::map<xcb_window_t, Placed>> byRoot;
+    Stacks byRoot;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->isVisible() || !w->testAttribute(Qt::WA_WState_Created)) continue;
         xcb_window_t root = XCB_NONE;
@@ -102,6 +121,7 @@ void StayOnTop::check() {
         const bool base = std::find(bases.begin(), bases.end(), w) != bases.end();
         byRoot[root][top] = {w, base};
     }
+    keepFocus(c, byRoot, bases);
     for (const auto& [root, ours] : byRoot) {
         const auto tree = own(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr));
         if (!tree) continue;

@@ -1,7 +1,8 @@
 // Keeps the show's windows above every other client's: a window another program
-// maps or raises over the show is covered again within a quarter of a second. The
-// show and its screen covers stay lowest of the program's windows, so a prompt or
-// a message box opened during the show stays in sight above them.
+// maps or raises over the show is covered again within a quarter of a second, and
+// the keyboard focus it took comes back. The show and its screen covers stay lowest
+// of the program's windows, so a prompt or a message box opened during the show
+// stays in sight above them and gets the keys.
 // Without an X display it does nothing.
 #pragma once
 

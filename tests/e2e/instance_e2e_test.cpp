@@ -33,7 +33,9 @@ TEST_P(LeftLock, DoesNotStopTheNextShow) {
     for (const auto& e : std::filesystem::directory_iterator(dir_.runtimeDir()))
         if (e.path().extension() == ".lock") locks.push_back(e.path());
     ASSERT_EQ(locks.size(), 1u) << "the killed show's lock";
-    if (anotherUsers) ASSERT_EQ(::chown(locks.front().c_str(), 65534, 65534), 0);
+    if (anotherUsers) {
+        ASSERT_EQ(::chown(locks.front().c_str(), 65534, 65534), 0);
+    }
     ASSERT_TRUE(waitFor([&] { return !x_.hasWindow(kShowTitle); }, 3s));
     const auto next = start();
     EXPECT_TRUE(next->running());

@@ -82,6 +82,20 @@ TEST_F(Protected, FifteenSecondsWithoutThePasswordReturnToTheShow) {
     EXPECT_TRUE(nobodyElseGetsInput());
 }
 
+TEST_F(Protected, AnotherProgramsWindowTakingTheFocusIsCoveredAndTheKeysComeBackToThePrompt) {
+    const auto morlo = start();
+    const Rect p = openPrompt();
+    OtherClient other(x_);
+    other.mapWhiteWindow({20, 20, 200, 150}, false);
+    other.takeFocus();
+    EXPECT_TRUE(waitFor([&] { return covered(0, p); }, 2s)) << "the other window covered again";
+    EXPECT_TRUE(waitFor([&] { return x_.focused() == kPromptTitle; }, 2s)) << "the focus back on the prompt";
+    x_.type("Secret");
+    EXPECT_TRUE(waitFor([&] { return typed(p).dashes == 6; }, 2s));
+    x_.key("Return");
+    EXPECT_EQ(morlo->waitForExit(2s), 0);
+}
+
 TEST_F(Protected, AMessageBoxDuringTheShowKeepsOthersOut) {
     dir_.damagedPicture("a.bmp");
     const auto morlo = start();

@@ -147,6 +147,19 @@ std::vector<Rect> XServer::windowsTitled(const std::string& title, int screen) c
     return found;
 }
 
+std::string XServer::focused() const {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    char* name = nullptr;
+    std::string title;
+    if (focus > PointerRoot && XFetchName(display_, focus, &name) && name) {
+        title = name;
+        XFree(name);
+    }
+    return title;
+}
+
 void XServer::key(const std::string& keysym) const {
     const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym.c_str()));
     XTestFakeKeyEvent(display_, code, True, CurrentTime);
@@ -231,6 +244,12 @@ void OtherClient::mapWhiteWindow(const Rect& where, bool overrideRedirect) {
                                    CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect, &a);
     XStoreName(display_, w, "other");
     XMapRaised(display_, w);
+    XSync(display_, False);
+    window_ = w;
+}
+
+void OtherClient::takeFocus() {
+    XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
     XSync(display_, False);
 }
 

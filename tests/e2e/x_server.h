@@ -78,6 +78,8 @@ public:
     // Mapped top-level windows with this title on `screen`, in root coordinates.
     std::vector<Rect> windowsTitled(const std::string& title, int screen = 0) const;
     bool hasWindow(const std::string& title, int screen = 0) const { return !windowsTitled(title, screen).empty(); }
+    // The title of the window that has the keyboard focus.
+    std::string focused() const;
 
     // The user's devices.
     void key(const std::string& keysym) const;
@@ -111,9 +113,12 @@ public:
     // Maps a white window over part of the screen, as a program starting up would;
     // `overrideRedirect` for one that no window manager places (a menu, a tooltip).
     void mapWhiteWindow(const Rect& where, bool overrideRedirect);
+    // Gives the keyboard focus to the window mapped last, as a program may.
+    void takeFocus();
 
 private:
     _XDisplay* display_ = nullptr;
+    unsigned long window_ = 0;
 };
 
 }  // namespace e2e

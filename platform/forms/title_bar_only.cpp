@@ -1,0 +1,43 @@
+#include "title_bar_only.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <xcb/xcb.h>
+
+namespace platform::forms {
+
+namespace {
+// The Motif window-manager hints, which window managers read for buttons and
+// functions; Qt leaves the functions to the manager when no button is asked for.
+constexpr uint32_t kHintFunctions = 1;
+constexpr uint32_t kHintDecorations = 2;
+constexpr uint32_t kFunctionMove = 4;
+constexpr uint32_t kDecorationBorder = 2;
+constexpr uint32_t kDecorationTitle = 8;
+constexpr char kMotifHints[] = "_MOTIF_WM_HINTS";
+}  // namespace
+
+void TitleBarOnly(QWidget* window) {
+    window->setWindowFlags(window->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    window->setWindowFlag(Qt::WindowSystemMenuHint, false);
+    window->setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
+    window->setWindowFlag(Qt::WindowCloseButtonHint, false);
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kMotifHints - 1, kMotifHints), nullptr);
+    if (!atom) return;
+    const std::array<uint32_t, 5> hints{kHintFunctions | kHintDecorations, kFunctionMove,
+                                        kDecorationBorder | kDecorationTitle, 0, 0};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom->atom, atom->atom, 32, hints.size(), hints.data());
+    std::free(atom);
+    xcb_flush(c);
+}
+
+}  // namespace platform::forms
