@@ -315,6 +315,9 @@ QString showFolder(const QTemporaryDir& scratch, const QString& name, int w, int
     const QString dir = scratch.filePath(name);
     QDir().mkpath(dir);
     writePicture(dir + "/picture.bmp", w, h);
+    // The demo's data files, so that no box about a missing one stops the show.
+    for (const char* data : {"MORLOLST.DAT", "MORLOSND.DAT", "MORLOTRN.DAT", "MORLOTXT.OVR"})
+        QFile::copy(QStringLiteral(MORLO_SAMPLES_DIR "/") + data, dir + "/" + data);
     QFile ini(dir + "/morlo.ini");
     if (ini.open(QIODevice::WriteOnly)) {
         QTextStream out(&ini);
@@ -487,7 +490,9 @@ int main(int argc, char** argv) {
         {"3 stretches, share of memcpy bandwidth (lowest)", num(lowestStretch) + " %", ">= 50 %", lowestStretch >= 50},
         {"4 CPU between slides", num(std::max(g.small.cpuPercent, g.large.cpuPercent), 2) + " %, " +
                                      num(std::max(g.small.wakeupsPerSecond, g.large.wakeupsPerSecond)) + " wake-ups/s",
-         "0 %, 0 wake-ups/s", std::max(g.small.cpuPercent, g.large.cpuPercent) == 0},
+         "0 %, 0 wake-ups/s",
+         std::max(g.small.cpuPercent, g.large.cpuPercent) == 0 &&
+             std::max(g.small.wakeupsPerSecond, g.large.wakeupsPerSecond) == 0},
     };
     if (x && g.fehMs > 0)
         goals.push_back({"5 exec to show window / feh's first picture", num(g.startMs / g.fehMs, 2) + "x", "<= 1.5x",
