@@ -1,6 +1,8 @@
 // The real box, its self-close in show mode and its line on stderr.
 #include "message_box.h"
 
+#include "platform/forms/title_bar_only.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -58,7 +60,8 @@ QMessageBox::Icon qtIcon(Icon i) {
 }
 
 Answer showQtBox(const MessageRequest& r) {
-    QMessageBox box(qtIcon(r.icon), r.title, r.text);
+    // Owned by the window that waits for it, so that window managers keep it above.
+    QMessageBox box(qtIcon(r.icon), r.title, r.text, QMessageBox::NoButton, QApplication::activeModalWidget());
     const auto specs = buttonsFor(r.buttons);
     QMessageBox::StandardButtons all;
     for (const auto& s : specs) all |= s.button;
@@ -67,7 +70,8 @@ Answer showQtBox(const MessageRequest& r) {
     const QMessageBox::StandardButton defaultButton = specs[knownDefault ? r.defaultButton : 0].button;
     box.setDefaultButton(defaultButton);
     // A title bar but nothing that closes the box other than its own buttons.
-    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    box.setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
+    TitleBarOnly(&box);
     QTimer selfClose;
     if (showMode().on) {
         selfClose.setSingleShot(true);

@@ -22,10 +22,9 @@ constexpr char kMotifHints[] = "_MOTIF_WM_HINTS";
 }  // namespace
 
 void TitleBarOnly(QWidget* window) {
-    window->setWindowFlags(window->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    window->setWindowFlag(Qt::WindowSystemMenuHint, false);
-    window->setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
-    window->setWindowFlag(Qt::WindowCloseButtonHint, false);
+    const Qt::WindowFlags buttons = Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                                    Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint;
+    window->setWindowFlags((window->windowFlags() & ~buttons) | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
     if (!c) return;
