@@ -19,6 +19,21 @@ TEST_F(Instance, ASecondStartForTheSameDirectoryEndsAtOnce) {
     EXPECT_EQ(x_.windowsTitled(kShowTitle).size(), 1u);
 }
 
+TEST_F(Instance, ASecondStartDuringThePromptLeavesThePromptTheKeys) {
+    dir_.picture("a.bmp", 40, 40, kRed);
+    dir_.protect("Secret");
+    const auto first = start();
+    x_.key("space");
+    std::optional<Rect> p;
+    ASSERT_TRUE(waitFor([&] { return (p = prompt()).has_value(); }, 3s));
+    Morlo second(x_, dir_);
+    EXPECT_EQ(second.waitForExit(3s), 0);
+    x_.type("Secret");
+    EXPECT_TRUE(waitFor([&] { return typed(*p).dashes == 6; }, 2s));
+    x_.key("Return");
+    EXPECT_EQ(first->waitForExit(2s), 0);
+}
+
 class LeftLock : public E2e, public testing::WithParamInterface<bool> {};
 
 TEST_P(LeftLock, DoesNotStopTheNextShow) {
