@@ -41,4 +41,8 @@ inline void stretchSource(const Call& c, DrawSurface to, i16 dx, i16 dy, i16 dw,
 // destination marked interrupted.
 void endFrame(const Call& c);
 
+// True once the destination's owner has marked it interrupted: the steps stop and the
+// call goes straight to its final frame, which alone the user will see.
+inline bool stopped(const Call& c) { return draw_interrupted(c.dest) != 0; }
+
 }  // namespace effects

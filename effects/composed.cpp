@@ -20,9 +20,9 @@ void runFamily(const Call& c, const Composed& row, Offscreen& off) {
         endFrame(c);
     };
     if (row.order == Order::Forward) {
-        for (int i = 1; i <= N; ++i) step(i);
+        for (int i = 1; i <= N && !stopped(c); ++i) step(i);
     } else {
-        for (int i = N + 1; i >= 2; --i) step(i);
+        for (int i = N + 1; i >= 2 && !stopped(c); --i) step(i);
     }
 }
 

@@ -8,7 +8,7 @@ namespace effects {
 void runFamily(const Call& c, const GrainStep& row, Offscreen&) {
     const i16 N = div(row.axis == Axis::Horizontal ? c.W : c.H, c.G);
     const double e = ratio(c);
-    for (int i = 1; i <= N; ++i) {
+    for (int i = 1; i <= N && !stopped(c); ++i) {
         drawBlock(c, row.block, grainStep(c, e, i), c.dest, c.X, c.Y, 0);
         endFrame(c);
     }

@@ -67,7 +67,7 @@ void runFamily(const Call& c, const Line& row, Offscreen& off) {
                          fromPicture ? c.src : off.snapshot, fromPicture ? wrap(sx + c.xSrc) : sx,
                          fromPicture ? wrap(sy + c.ySrc) : sy});
     };
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames && !stopped(c); ++i) {
         batch.clear();
         for (int j = 0; j <= lines; ++j) {
             const LineValues v{c.W, c.H, c.G, i16(i), position(row.spacing, c, i, j)};

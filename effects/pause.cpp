@@ -1,7 +1,7 @@
 // The wait after each intermediate frame: the destination is flushed so the frame
 // is seen, then the thread sleeps `delay` microseconds on the steady clock. A
-// destination marked interrupted (its owner's user wants the end) gets the rest of
-// the frames drawn without either, so the call reaches its final frame at once.
+// destination marked interrupted (its owner's user wants the end) gets neither; the
+// families stop their steps there and the call goes on to its final frame.
 #include "effects/call.h"
 #include "effects/vantor.h"
 

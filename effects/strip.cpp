@@ -33,7 +33,7 @@ void runFamily(const Call& c, const Strip& row, Offscreen&) {
     if (N == 0) return;  // narrower than one step: the final frame alone
     const i16 w = div(L, N);
     const i16 destOrigin = horizontal ? c.X : c.Y;
-    for (int i = 1; i <= N; ++i) {
+    for (int i = 1; i <= N && !stopped(c); ++i) {
         const i16 s = wrap(i * w);
         const StripStep v{L, s, div(s, 2), half(L)};
         auto draw = [&](const StripBlock& b) {

@@ -1,7 +1,7 @@
 // The wait after each intermediate frame, measured on a fake clock: none for a
 // delay of 1 or less, otherwise `delay` microseconds per frame, always after the
 // frame was flushed to the destination; none, and no flush, once the destination is
-// marked interrupted, while every block is still drawn.
+// marked interrupted: the steps stop there and the call ends on its exact final frame.
 #include "effects/vantor.h"
 #include "tests/effects/recording.h"
 
@@ -70,7 +70,8 @@ struct Interrupted {
     int interruptAtFlush = 0;  // 0: marked before the call
     int flushes = 0;
     int waits = 0;
-    int drawn = 0;  // copies and stretches, on any surface
+    int drawn = 0;      // copies and stretches, on any surface
+    int drawnToDest = 0;  // of them, those onto the destination
 };
 
 Interrupted runInterrupted(int16_t effect, int interruptAtFlush) {
@@ -89,7 +90,10 @@ Interrupted runInterrupted(int16_t effect, int interruptAtFlush) {
     vantor_test_set_sleep([](void* c, int64_t) { ++static_cast<Interrupted*>(c)->waits; }, &r);
     draw_set_observer(
         [](void* c, const DrawOp* op) {
-            if (op->kind == DRAW_OP_COPY || op->kind == DRAW_OP_STRETCH) ++static_cast<Interrupted*>(c)->drawn;
+            if (op->kind != DRAW_OP_COPY && op->kind != DRAW_OP_STRETCH) return;
+            auto* r = static_cast<Interrupted*>(c);
+            ++r->drawn;
+            if (op->dst == r->dest) ++r->drawnToDest;
         },
         &r);
     SHOWBMP(r.dest, 0, 0, 40, 8, p, 0, 0, effect, 1000, 10);
@@ -101,7 +105,7 @@ Interrupted runInterrupted(int16_t effect, int interruptAtFlush) {
     return r;
 }
 
-TEST(PauseInterrupted, TheRestOfTheFramesIsDrawnWithoutFlushOrWait) {
+TEST(PauseInterrupted, StepsStopAtTheMarkAndTheFinalFrameFollows) {
     // A strip, a grain-step, a composed and a line effect; each has at least 4 frames.
     for (const int16_t effect : {0, 13, 24, 35}) {
         const Interrupted whole = runInterrupted(effect, 1000);
@@ -110,7 +114,10 @@ TEST(PauseInterrupted, TheRestOfTheFramesIsDrawnWithoutFlushOrWait) {
             const Interrupted cut = runInterrupted(effect, at);
             EXPECT_EQ(cut.flushes, at);
             EXPECT_EQ(cut.waits, at == 0 ? 0 : at - 1);
-            EXPECT_EQ(cut.drawn, whole.drawn);
+            EXPECT_LT(cut.drawn, whole.drawn);
+            // The frames before the mark, then the final frame's one copy.
+            const int perFrame = (whole.drawnToDest - 1) / whole.flushes;
+            EXPECT_EQ(cut.drawnToDest, perFrame * at + 1);
         }
     }
 }
