@@ -207,21 +207,28 @@ int64_t stretchBlock(Surface& d, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
     d.changed(dx + cols.first, dy + rows.first, n, rows.last - rows.first);
     int64_t previousSource = -1;
     uint32_t* previousRow = nullptr;
-    for (int64_t j = rows.first; j < rows.last; ++j) {
-        const int64_t sourceRow = sy + sample(j, sh, dh);
-        uint32_t* out = d.row(dy + j) + dx + cols.first;
+    auto rowAt = [&](int64_t j) { return d.row(dy + j) + dx + cols.first; };
+    auto sourceAt = [&](int64_t j) { return sy + sample(j, sh, dh); };
+    for (int64_t j = rows.first; j < rows.last;) {
+        const int64_t sourceRow = sourceAt(j);
+        uint32_t* out = rowAt(j);
+        const uint32_t* in = s.pixels.get() + sourceRow * s.width;
+        int64_t done = 1;
         if (sourceRow == previousSource) {
             std::memcpy(out, previousRow, size_t(n) * sizeof(uint32_t));
+        } else if (sameWidth) {
+            std::memcpy(out, in + sx + cols.first, size_t(n) * sizeof(uint32_t));
+        } else if (j + 1 < rows.last && sourceAt(j + 1) != sourceRow) {
+            // The next row samples a row of its own: both go through the plan together.
+            const int64_t nextSource = sourceAt(j + 1);
+            sampler.sampleTwo(out, in, rowAt(j + 1), s.pixels.get() + nextSource * s.width);
+            done = 2;
         } else {
-            const uint32_t* in = s.pixels.get() + sourceRow * s.width;
-            if (sameWidth) {
-                std::memcpy(out, in + sx + cols.first, size_t(n) * sizeof(uint32_t));
-            } else {
-                sampler.sample(out, in);
-            }
+            sampler.sample(out, in);
         }
-        previousSource = sourceRow;
-        previousRow = out;
+        previousSource = sourceAt(j + done - 1);
+        previousRow = rowAt(j + done - 1);
+        j += done;
     }
     return n * (rows.last - rows.first);
 }

@@ -75,41 +75,60 @@ __attribute__((target("avx2"))) inline __m256i choose(__m256i low, __m256i high,
 
 }  // namespace
 
+// Eight pixels of a window as the reach reads them.
 template <RowSampler::Reach reach>
-__attribute__((target("avx2"))) void RowSampler::sampleWide(uint32_t* out, const uint32_t* in) const {
-    const int32_t* lanes = lanes_.data();
-    for (const int32_t first : first_) {
-        const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes));
-        const uint32_t* w = in + first;
-        __m256i v;
-        if constexpr (reach == Reach::Eight) {
-            v = pick8(w, at);
-        } else if constexpr (reach == Reach::Sixteen) {
-            v = choose<3>(pick8(w, at), pick8(w + 8, at), at);
-        } else if constexpr (reach == Reach::ThirtyTwo) {
-            v = choose<4>(choose<3>(pick8(w, at), pick8(w + 8, at), at),
-                          choose<3>(pick8(w + 16, at), pick8(w + 24, at), at), at);
-        } else {
-            v = _mm256_i32gather_epi32(reinterpret_cast<const int*>(w), at, 4);
-        }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
-        out += kLanes;
-        lanes += kLanes;
+__attribute__((target("avx2"))) inline __m256i pickFrom(const uint32_t* w, __m256i at) {
+    if constexpr (reach == RowSampler::Reach::Eight) {
+        return pick8(w, at);
+    } else if constexpr (reach == RowSampler::Reach::Sixteen) {
+        return choose<3>(pick8(w, at), pick8(w + 8, at), at);
+    } else if constexpr (reach == RowSampler::Reach::ThirtyTwo) {
+        return choose<4>(choose<3>(pick8(w, at), pick8(w + 8, at), at),
+                         choose<3>(pick8(w + 16, at), pick8(w + 24, at), at), at);
+    } else {
+        return _mm256_i32gather_epi32(reinterpret_cast<const int*>(w), at, 4);
     }
 }
 
-void RowSampler::sample(uint32_t* out, const uint32_t* in) const {
+// Rows `rows` at once: the offsets are read once for all of them.
+template <RowSampler::Reach reach, int rows>
+__attribute__((target("avx2"))) void sampleGroups(const std::vector<int32_t>& firsts, const int32_t* lanes,
+                                                  uint32_t* const* out, const uint32_t* const* in) {
+    int64_t k = 0;
+    for (const int32_t first : firsts) {
+        const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes + k));
+        for (int r = 0; r < rows; ++r)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out[r] + k), pickFrom<reach>(in[r] + first, at));
+        k += kLanes;
+    }
+}
+
+template <int rows>
+void RowSampler::sampleRows(uint32_t* const* out, const uint32_t* const* in) const {
     switch (reach_) {
         case Reach::None: break;
-        case Reach::Eight: sampleWide<Reach::Eight>(out, in); break;
-        case Reach::Sixteen: sampleWide<Reach::Sixteen>(out, in); break;
-        case Reach::ThirtyTwo: sampleWide<Reach::ThirtyTwo>(out, in); break;
-        case Reach::Scattered: sampleWide<Reach::Scattered>(out, in); break;
+        case Reach::Eight: sampleGroups<Reach::Eight, rows>(first_, lanes_.data(), out, in); break;
+        case Reach::Sixteen: sampleGroups<Reach::Sixteen, rows>(first_, lanes_.data(), out, in); break;
+        case Reach::ThirtyTwo: sampleGroups<Reach::ThirtyTwo, rows>(first_, lanes_.data(), out, in); break;
+        case Reach::Scattered: sampleGroups<Reach::Scattered, rows>(first_, lanes_.data(), out, in); break;
     }
-    sampleScalar(out, in, int64_t(first_.size()) * kLanes);
+    for (int r = 0; r < rows; ++r) sampleScalar(out[r], in[r], int64_t(first_.size()) * kLanes);
+}
+
+void RowSampler::sample(uint32_t* out, const uint32_t* in) const { sampleRows<1>(&out, &in); }
+
+void RowSampler::sampleTwo(uint32_t* out0, const uint32_t* in0, uint32_t* out1, const uint32_t* in1) const {
+    uint32_t* const out[] = {out0, out1};
+    const uint32_t* const in[] = {in0, in1};
+    sampleRows<2>(out, in);
 }
 #else
 void RowSampler::sample(uint32_t* out, const uint32_t* in) const { sampleScalar(out, in, 0); }
+
+void RowSampler::sampleTwo(uint32_t* out0, const uint32_t* in0, uint32_t* out1, const uint32_t* in1) const {
+    sampleScalar(out0, in0, 0);
+    sampleScalar(out1, in1, 0);
+}
 #endif
 
 }  // namespace platform::draw

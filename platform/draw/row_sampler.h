@@ -16,16 +16,18 @@ public:
 
     // out[k] = in[columns[k]] for every k; `in` is a source row of rowWidth pixels.
     void sample(uint32_t* out, const uint32_t* in) const;
+    // Two rows at once, each as sample() would take it, sharing the reading of the plan.
+    void sampleTwo(uint32_t* out0, const uint32_t* in0, uint32_t* out1, const uint32_t* in1) const;
 
-private:
     // How many source pixels around its first column each group of eight
     // destination pixels is read from: the same for all groups of a row, since the
     // columns of a stretch advance evenly.
     enum class Reach { None, Eight, Sixteen, ThirtyTwo, Scattered };
 
+private:
     void sampleScalar(uint32_t* out, const uint32_t* in, int64_t from) const;
-    template <Reach reach>
-    void sampleWide(uint32_t* out, const uint32_t* in) const;
+    template <int rows>
+    void sampleRows(uint32_t* const* out, const uint32_t* const* in) const;
 
     std::vector<int32_t> columns_;
     Reach reach_ = Reach::None;   // None: one pixel at a time
