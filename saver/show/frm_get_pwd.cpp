@@ -1,11 +1,13 @@
 #include "frm_get_pwd.h"
 
+#include "platform/forms/colours.h"
+#include "platform/forms/fonts.h"
+#include "platform/forms/panel_3d.h"
 #include "platform/forms/title_bar_only.h"
-#include "saver/core/settings.h"
-#include "saver/core/window_routines.h"
+#include "platform/forms/twips.h"
+#include "saver/core/password.h"
 
 #include <QCloseEvent>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -14,22 +16,17 @@
 namespace morlo::show {
 
 namespace {
-constexpr int px(int twips) { return twips / morlo::core::kTwipsPerPixel; }
+using platform::forms::Bevel;
+using platform::forms::Panel3D;
+using platform::forms::PanelKind;
+using platform::forms::px;
+using platform::forms::sansSerif;
 
-QFrame* panel(QWidget* parent, QRect twips, QFrame::Shadow shadow) {
-    auto* f = new QFrame(parent);
-    f->setFrameStyle(QFrame::Panel | shadow);
-    f->setLineWidth(2);
-    f->setGeometry(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
-    return f;
-}
-
-QFont sansSerif(double points, bool bold = false) {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
+Panel3D* panel(QWidget* parent, QRect twips, Bevel bevel) {
+    auto* p = new Panel3D(PanelKind::Frame, parent);
+    p->setBevel(bevel, Bevel::None, 2);
+    platform::forms::placeTwips(p, twips.x(), twips.y(), twips.width(), twips.height());
+    return p;
 }
 }  // namespace
 
@@ -40,13 +37,13 @@ frmGetPwd::frmGetPwd(morlo::core::AppState& state, QWidget* parent) : QDialog(pa
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(px(5190), px(3705));
     QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(192, 192, 192));
-    grey.setColor(QPalette::Button, QColor(192, 192, 192));
+    grey.setColor(QPalette::Window, platform::forms::kDialogGrey);
+    grey.setColor(QPalette::Button, platform::forms::kDialogGrey);
     setPalette(grey);
     setAutoFillBackground(true);
 
-    Panel3D3 = panel(this, {0, 0, 5190, 3705}, QFrame::Raised);
-    Panel3D7 = panel(Panel3D3, {120, 120, 4950, 1500}, QFrame::Sunken);
+    Panel3D3 = panel(this, {0, 0, 5190, 3705}, Bevel::Raised);
+    Panel3D7 = panel(Panel3D3, {120, 120, 4950, 1500}, Bevel::Inset);
     lblMsg = new QLabel(Panel3D7);
     lblMsg->setGeometry(3, 3, Panel3D7->width() - 6, Panel3D7->height() - 6);
     lblMsg->setWordWrap(true);
@@ -54,21 +51,20 @@ frmGetPwd::frmGetPwd(morlo::core::AppState& state, QWidget* parent) : QDialog(pa
     lblMsg->setFont(sansSerif(9.75, true));
     lblMsg->setStyleSheet(QStringLiteral("background: white; color: rgb(64,0,0); padding: 2px;"));
 
-    Panel3D2 = panel(Panel3D3, {120, 1740, 4950, 1000}, QFrame::Raised);
-    auto* caption = new QLabel(QStringLiteral("PASSWORD"), Panel3D2);
-    caption->setFont(sansSerif(12, true));
-    caption->setAlignment(Qt::AlignCenter);
-    caption->setGeometry(0, 4, Panel3D2->width(), 24);
+    Panel3D2 = panel(Panel3D3, {120, 1740, 4950, 1000}, Bevel::Raised);
+    Panel3D2->setFont(sansSerif(12, true));
+    Panel3D2->setCaption(QStringLiteral("PASSWORD"));
     txtPwd = new QLineEdit(Panel3D2);
+    txtPwd->setFont(sansSerif(9.75));
     txtPwd->setEchoMode(QLineEdit::Password);
     txtPwd->setStyleSheet(QStringLiteral("background: white; lineedit-password-character: 45;"));
     txtPwd->setGeometry(px(360), 30, Panel3D2->width() - 2 * px(360), 26);
 
-    Panel3D6 = panel(Panel3D3, {720, 2880, 1560, 600}, QFrame::Sunken);
+    Panel3D6 = panel(Panel3D3, {720, 2880, 1560, 600}, Bevel::Inset);
     cmdOk = new QPushButton(QStringLiteral("Ok"), Panel3D6);
     cmdOk->setGeometry(3, 3, Panel3D6->width() - 6, Panel3D6->height() - 6);
     cmdOk->setDefault(true);
-    Panel3D4 = panel(Panel3D3, {2910, 2880, 1560, 600}, QFrame::Sunken);
+    Panel3D4 = panel(Panel3D3, {2910, 2880, 1560, 600}, Bevel::Inset);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), Panel3D4);
     cmdCancel->setGeometry(3, 3, Panel3D4->width() - 6, Panel3D4->height() - 6);
 
@@ -85,7 +81,7 @@ frmGetPwd::frmGetPwd(morlo::core::AppState& state, QWidget* parent) : QDialog(pa
 
 void frmGetPwd::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    morlo::core::CenterForm(this);
+    platform::forms::CenterForm(this);
     // The show's grab sends keys to the focused window of the program: this one.
     activateWindow();
     txtPwd->setFocus();

@@ -10,7 +10,10 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QFrame;
+
+namespace platform::forms {
+class Panel3D;
+}
 
 namespace morlo::show {
 
@@ -18,14 +21,14 @@ class frmGetPwd : public QDialog {
 public:
     explicit frmGetPwd(morlo::core::AppState& state, QWidget* parent = nullptr);
 
-    QFrame* Panel3D3;
-    QFrame* Panel3D7;
+    platform::forms::Panel3D* Panel3D3;
+    platform::forms::Panel3D* Panel3D7;
     QLabel* lblMsg;
-    QFrame* Panel3D2;
+    platform::forms::Panel3D* Panel3D2;
     QLineEdit* txtPwd;
-    QFrame* Panel3D6;
+    platform::forms::Panel3D* Panel3D6;
     QPushButton* cmdOk;
-    QFrame* Panel3D4;
+    platform::forms::Panel3D* Panel3D4;
     QPushButton* cmdCancel;
     QTimer Timer1;
 

@@ -8,7 +8,7 @@ namespace e2e {
 namespace {
 constexpr Ms kShowStart = 10s;
 
-bool dark(Rgb c) { return c.r + c.g + c.b < 384; }
+bool dark(Rgb c) { return c.r + c.g + c.b < 300; }
 }  // namespace
 
 void E2e::SetUp() {
@@ -49,28 +49,22 @@ std::optional<Rect> E2e::prompt() const {
     return found.front();
 }
 
-// A "-" is a short horizontal bar on one or two rows; the text cursor is a thin
-// upright line and is left out.
+// A "-" is a short horizontal bar on one or two rows; the text cursor is an
+// upright line, dark also a few rows above, and is left out.
 Typed E2e::typed(const Rect& p) const {
     const Shot s = x_.shot();
     const Rect box{p.x + kPromptPassword.x, p.y + kPromptPassword.y, kPromptPassword.width, kPromptPassword.height};
+    const auto inkAt = [&](int x, int y) { return box.contains(x, y) && dark(s.at(x, y)); };
     Typed t;
     int inkRows = 0;
     for (int y = box.y; y < box.y + box.height; ++y) {
         int bars = 0;
-        int run = 0;
-        for (int x = box.x; x <= box.x + box.width; ++x) {
-            if (x < box.x + box.width && dark(s.at(x, y))) {
-                ++run;
-                continue;
-            }
-            if (run >= 3) ++bars;
-            run = 0;
+        for (int x = box.x; x < box.x + box.width; ++x) {
+            if (!inkAt(x, y) || inkAt(x - 1, y)) continue;
+            if (!inkAt(x, y - 3) && !inkAt(x, y + 3)) ++bars;
         }
-        if (bars > 0) {
-            ++inkRows;
-            t.dashes = std::max(t.dashes, bars);
-        }
+        if (bars > 0) ++inkRows;
+        t.dashes = std::max(t.dashes, bars);
     }
     t.onlyDashes = inkRows <= 2;
     return t;
