@@ -24,9 +24,6 @@ public:
     void start(QWidget* window);
     void stop();
 
-    // Both grabs granted at the last attempt.
-    bool holds() const { return keyboard_ && pointer_; }
-
 private:
     void attempt();
 
