@@ -1,17 +1,36 @@
-// One temporary directory under /dev/shm when it exists (files there never reach a disk).
+// One directory per process under /dev/shm when it exists (files there never reach a
+// disk), named after the process. libFuzzer ends without running destructors, so each
+// new process first removes the directories of processes that are gone.
 #include "fuzz_files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
+#include <QFileInfo>
 #include <cstdlib>
 
 namespace fuzzing {
 
+namespace {
+
+const QString kPrefix = QStringLiteral("morlo-fuzz-");
+
+QString makeScratchDir() {
+    QDir base(QStringLiteral("/dev/shm"));
+    if (!base.exists()) base = QDir::temp();
+    for (const QString& name : base.entryList({kPrefix + "*"}, QDir::Dirs)) {
+        const QString pid = name.mid(kPrefix.size());
+        if (!QFileInfo::exists("/proc/" + pid)) QDir(base.filePath(name)).removeRecursively();
+    }
+    const QString path = base.filePath(kPrefix + QString::number(QCoreApplication::applicationPid()));
+    if (!QDir().mkpath(path)) std::abort();
+    return path + QLatin1Char('/');
+}
+
+}  // namespace
+
 const QString& scratchDir() {
-    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/morlo-fuzz-XXXXXX")
-                                                                         : QDir::tempPath() + "/morlo-fuzz-XXXXXX");
-    static const QString path = dir.isValid() ? dir.path() + QLatin1Char('/') : (std::abort(), QString());
+    static const QString path = makeScratchDir();
     return path;
 }
 

@@ -1,5 +1,5 @@
 // Scratch files for the fuzzers whose code under test reads from disk: one directory
-// on a memory file system per process, removed at exit.
+// on a memory file system per process, removed by a later run once the process is gone.
 #pragma once
 
 #include <QByteArray>
