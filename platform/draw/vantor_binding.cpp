@@ -26,21 +26,24 @@ Binding& binding() {
     return b;
 }
 
-std::string besideExecutable() {
+// Installed, the engine is a private library in <bin>/../lib/morlo; built, it is in
+// <bin>/../lib. Named in full, because a loader between the program and dlopen (a
+// sanitizer's) hides the program's own run path from a search by name.
+std::vector<std::string> besideExecutable() {
     std::vector<char> buf(4096);
     const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
     if (n <= 0) return {};
     std::string exe(buf.data(), size_t(n));
     const auto slash = exe.rfind('/');
     if (slash == std::string::npos) return {};
-    return exe.substr(0, slash) + "/../lib/libvantor.so";
+    const std::string dir = exe.substr(0, slash);
+    return {dir + "/../lib/morlo/libvantor.so", dir + "/../lib/libvantor.so"};
 }
 
 std::vector<std::string> candidates(const std::string& explicitPath) {
     if (!explicitPath.empty()) return {explicitPath};
     if (const char* env = std::getenv("MORLO_VANTOR"); env && *env) return {env};
-    std::vector<std::string> out;
-    if (auto beside = besideExecutable(); !beside.empty()) out.push_back(beside);
+    std::vector<std::string> out = besideExecutable();
     out.push_back("libvantor.so");
     return out;
 }

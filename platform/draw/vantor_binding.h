@@ -12,8 +12,9 @@ namespace platform::draw {
 
 // Runs one transition. The library is looked for, in order: the file named by
 // SetVantorLibrary or by the environment variable MORLO_VANTOR (only there when
-// given), then <directory of the executable>/../lib/libvantor.so, then "libvantor.so"
-// on the loader's search path. Returns LibraryNotFound or EntryPointNotFound when
+// given), then <directory of the executable>/../lib/morlo/libvantor.so (installed),
+// <directory of the executable>/../lib/libvantor.so (built), then "libvantor.so" on
+// the loader's search path. Returns LibraryNotFound or EntryPointNotFound when
 // the call cannot be made; *result (when not null) receives SHOWBMP's result.
 errors::Code ShowBmp(DrawSurface hdcDest, int16_t xDest, int16_t yDest, int16_t width,
                      int16_t height, DrawSurface hdcSrc, int16_t xSrc, int16_t ySrc,
