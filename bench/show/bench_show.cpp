@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <ctime>
@@ -63,7 +65,10 @@ void BM_SlideChange(benchmark::State& st) {
     auto state = stateFor(dir.path());
     morlo::show::frmShow show(state);
     show.show();
-    QTest::qWaitFor([&] { return show.ShowStarted; }, 2000);
+    if (!QTest::qWaitFor([&] { return show.ShowStarted; }, 2000)) {
+        st.SkipWithError("the show did not start");
+        return;
+    }
     for (auto _ : st) show.Timer2_Timer();
     st.SetLabel(slide.name);
 }
@@ -99,14 +104,21 @@ void BM_WaitBetweenSlides(benchmark::State& st) {
     auto state = stateFor(dir.path());
     morlo::show::frmShow show(state);
     show.show();
-    QTest::qWaitFor([&] { return show.ShowStarted; }, 2000);
+    if (!QTest::qWaitFor([&] { return show.ShowStarted; }, 2000)) {
+        st.SkipWithError("the show did not start");
+        return;
+    }
     show.Timer2_Timer();
     double cpu = 0, wall = 0;
     for (auto _ : st) {
         const double c0 = processSeconds();
         QElapsedTimer t;
         t.start();
-        QTest::qWait(4000);
+        // The application's own event loop, idle until one timer ends it: Qt Test's
+        // waits would poll and be counted.
+        QEventLoop idle;
+        QTimer::singleShot(4000, &idle, &QEventLoop::quit);
+        idle.exec();
         cpu += processSeconds() - c0;
         wall += t.elapsed() / 1000.0;
     }
