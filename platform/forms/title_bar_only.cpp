@@ -1,8 +1,8 @@
 #include "title_bar_only.h"
 
-#include <QGuiApplication>
+#include "x_connection.h"
+
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -25,8 +25,7 @@ void TitleBarOnly(QWidget* window) {
     const Qt::WindowFlags buttons = Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                                     Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint;
     window->setWindowFlags((window->windowFlags() & ~buttons) | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = XConnection();
     if (!c) return;
     const auto id = static_cast<xcb_window_t>(window->winId());
     xcb_intern_atom_reply_t* atom =

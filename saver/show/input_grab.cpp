@@ -1,8 +1,8 @@
 #include "input_grab.h"
 
-#include <QGuiApplication>
+#include "platform/forms/x_connection.h"
+
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
 #include <memory>
 #include <xcb/xcb.h>
@@ -16,11 +16,6 @@ constexpr int kRetryMs = 150;
 constexpr uint16_t kPointerEvents =
     XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
     XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW;
-
-xcb_connection_t* connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 template <typename Reply>
 bool granted(Reply* reply) {
@@ -37,7 +32,7 @@ InputGrab::InputGrab(QObject* parent) : QObject(parent) {
 InputGrab::~InputGrab() { stop(); }
 
 void InputGrab::start(QWidget* window) {
-    if (!connection() || !window) return;
+    if (!platform::forms::XConnection() || !window) return;
     window_ = window;
     attempt();
     retry_.start();
@@ -45,7 +40,7 @@ void InputGrab::start(QWidget* window) {
 
 void InputGrab::stop() {
     retry_.stop();
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = platform::forms::XConnection();
     if (c && window_) {
         if (keyboard_) xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
         if (pointer_) xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
@@ -60,7 +55,7 @@ void InputGrab::stop() {
 // it as usual; only what would go to another client comes to the show instead.
 // Asking again while held changes nothing, so every tick asks.
 void InputGrab::attempt() {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = platform::forms::XConnection();
     if (!c || !window_) return;
     const auto w = static_cast<xcb_window_t>(window_->winId());
     const auto keyboard =

@@ -1,8 +1,9 @@
 #include "stay_on_top.h"
 
+#include "platform/forms/x_connection.h"
+
 #include <QApplication>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -13,11 +14,6 @@ namespace morlo::show {
 
 namespace {
 constexpr int kCheckMs = 250;
-
-xcb_connection_t* connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 template <typename T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
@@ -98,7 +94,7 @@ StayOnTop::StayOnTop(QObject* parent) : QObject(parent) {
 }
 
 void StayOnTop::start(Windows bases) {
-    if (!connection()) return;
+    if (!platform::forms::XConnection()) return;
     bases_ = std::move(bases);
     timer_.start();
 }
@@ -109,7 +105,7 @@ void StayOnTop::stop() {
 }
 
 void StayOnTop::check() {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = platform::forms::XConnection();
     if (!c || !bases_) return;
     const std::vector<QWidget*> bases = bases_();
     Stacks byRoot;
