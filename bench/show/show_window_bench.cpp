@@ -494,9 +494,11 @@ int main(int argc, char** argv) {
          std::max(g.small.cpuPercent, g.large.cpuPercent) == 0 &&
              std::max(g.small.wakeupsPerSecond, g.large.wakeupsPerSecond) == 0},
     };
-    if (x && g.fehMs > 0)
+    if (x && g.fehMs > 0 && g.startMs > 0)
         goals.push_back({"5 exec to show window / feh's first picture", num(g.startMs / g.fehMs, 2) + "x", "<= 1.5x",
                          g.startMs / g.fehMs <= 1.5});
+    else
+        std::printf("\n  goal 5 not measured: it needs Xvfb and feh (installed for measuring only)\n");
     std::printf("\nGoals (%s)\n", platforms.back().name.toUtf8().constData());
     for (const Goal& goal : goals)
         std::printf("  %-50s %-28s target %-20s %s\n", goal.what, goal.figure.toUtf8().constData(),
