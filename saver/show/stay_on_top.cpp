@@ -67,7 +67,15 @@ bool inOrder(xcb_connection_t* c, const std::vector<xcb_window_t>& stack,
     }
     return true;
 }
+
 using Stacks = std::map<xcb_window_t, std::map<xcb_window_t, Placed>>;
+
+// A window the show opened: the prompt, a box, or a window opened from those.
+bool openedBy(const QWidget* w, const std::vector<QWidget*>& bases) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (std::find(bases.begin(), bases.end(), p) != bases.end()) return true;
+    return false;
+}
 
 // A window another program maps may take the keyboard focus, even beneath the show:
 // the focus goes back to the program's window that should have it (the prompt or a
@@ -111,10 +119,13 @@ void StayOnTop::check() {
     Stacks byRoot;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->isVisible() || !w->testAttribute(Qt::WA_WState_Created)) continue;
+        const bool base = std::find(bases.begin(), bases.end(), w) != bases.end();
+        // Other windows of the program (the setup window behind a show started from
+        // it) count as any other program's.
+        if (!base && !openedBy(w, bases)) continue;
         xcb_window_t root = XCB_NONE;
         const xcb_window_t top = topOf(c, static_cast<xcb_window_t>(w->winId()), &root);
         if (top == XCB_NONE) continue;
-        const bool base = std::find(bases.begin(), bases.end(), w) != bases.end();
         byRoot[root][top] = {w, base};
     }
     keepFocus(c, byRoot, bases);

@@ -101,6 +101,11 @@ TEST_F(Protected, AMessageBoxDuringTheShowKeepsOthersOut) {
     const auto morlo = start();
     EXPECT_TRUE(waitFor([&] { return x_.hasWindow(kBoxTitle); }, 5s)) << "the damaged picture's box";
     EXPECT_TRUE(nobodyElseGetsInput());
+    std::this_thread::sleep_for(500ms);
+    const auto boxes = x_.windowsTitled(kBoxTitle);
+    ASSERT_EQ(boxes.size(), 1u);
+    const Rect& b = boxes.front();
+    EXPECT_NE(x_.shot().at(b.x + b.width / 2, b.y + b.height - 5), kBlack) << "the box in sight, above the show";
     EXPECT_TRUE(morlo->running());
 }
 
