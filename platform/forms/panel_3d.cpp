@@ -92,7 +92,8 @@ void Panel3D::paintEvent(QPaintEvent*) {
     if (caption_.isEmpty()) return;
     const QRect area = innerRect().adjusted(2, 1, -2, -1);
     p.setFont(font());
-    p.setPen(captionColour_);
+    // A disabled caption is greyed, as the form run time draws it.
+    p.setPen(isEnabled() ? captionColour_ : kDarkGrey);
     const QRect text = p.boundingRect(area, static_cast<int>(alignment_) | Qt::TextSingleLine, caption_);
     p.drawText(area, static_cast<int>(alignment_) | Qt::TextSingleLine, caption_);
     if (!focusCue_) return;

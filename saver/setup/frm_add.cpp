@@ -1,6 +1,7 @@
 #include "frm_add.h"
 
 #include "platform/forms/colours.h"
+#include "platform/forms/dialog_parts.h"
 #include "platform/forms/dir_list.h"
 #include "platform/forms/drive_list.h"
 #include "platform/forms/file_list_box.h"
@@ -25,7 +26,7 @@
 namespace morlo::setup {
 
 using platform::forms::HelpOn;
-using platform::forms::Panel3D;
+using platform::forms::panel;
 using platform::forms::PanelKind;
 using platform::forms::placeTwips;
 using platform::forms::px;
@@ -38,21 +39,11 @@ constexpr int kContext = 18;
 const QString kImageHelp =
     QStringLiteral("Displays thumbnail image when checked below.  Double click for full screen preview.");
 
-Panel3D* panel(QWidget* parent, PanelKind kind = PanelKind::Frame) {
-    auto* p = new Panel3D(kind, parent);
-    p->setFont(sansSerif(8.25, true));
-    return p;
-}
-
 // A button in its own small panel, as the bottom strip holds them.
 QPushButton* heldButton(QWidget* strip, int left, const QString& caption) {
-    Panel3D* holder = panel(strip, PanelKind::Buttons);
-    placeTwips(holder, left, 120, 1200, 540);
-    auto* b = new QPushButton(caption, holder);
-    b->setFont(sansSerif(8.25, true));
+    auto* b = platform::forms::heldButton(strip, {left, 120, 1200, 540}, {75, 75, 1050, 390}, caption);
     // No default button: Enter clicks only the button that has the focus.
     b->setAutoDefault(false);
-    placeTwips(b, 75, 75, 1050, 390);
     return b;
 }
 
@@ -80,9 +71,9 @@ frmAdd::frmAdd(morlo::core::AppState& state, QString& previewFile, platform::for
 frmAdd::~frmAdd() = default;
 
 void frmAdd::buildControls() {
-    Panel3D2 = panel(this);
+    Panel3D2 = panel(PanelKind::Frame, this);
     placeTwips(Panel3D2, 0, 0, 6435, 2715);
-    Panel3D1 = panel(Panel3D2);
+    Panel3D1 = panel(PanelKind::Frame, Panel3D2);
     placeTwips(Panel3D1, 180, 180, 4425, 2355);
     Drive1 = new platform::forms::DriveList(Panel3D1);
     placeTwips(Drive1, 75, 75, 2340, 315);
@@ -94,7 +85,7 @@ void frmAdd::buildControls() {
     Label2->setFont(sansSerif(8.25, true));
     placeTwips(Label2, 2460, 75, 1860, 315);
 
-    Panel3D5 = panel(Panel3D2);
+    Panel3D5 = panel(PanelKind::Frame, Panel3D2);
     placeTwips(Panel3D5, 4680, 300, 1575, 1665);
     Picture1 = new QWidget(Panel3D5);
     Picture1->setAutoFillBackground(true);
@@ -112,7 +103,7 @@ void frmAdd::buildControls() {
     Check3D1->setChecked(true);
     placeTwips(Check3D1, 4800, 2040, 1455, 315);
 
-    Panel3D7 = panel(this);
+    Panel3D7 = panel(PanelKind::Frame, this);
     placeTwips(Panel3D7, 0, 2700, 6435, 795);
     cmdOK = heldButton(Panel3D7, 720, QStringLiteral("&OK"));
     Command3D1 = heldButton(Panel3D7, 2640, QStringLiteral("&Cancel"));

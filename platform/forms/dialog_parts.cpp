@@ -1,0 +1,35 @@
+#include "dialog_parts.h"
+
+#include "platform/forms/fonts.h"
+#include "platform/forms/twips.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace platform::forms {
+
+Panel3D* panel(PanelKind kind, QWidget* parent, const QString& caption) {
+    auto* p = new Panel3D(kind, parent);
+    p->setCaption(caption);
+    p->setFont(sansSerif(8.25, true));
+    return p;
+}
+
+QPushButton* heldButton(QWidget* parent, const QRect& holder, const QRect& button, const QString& caption,
+                        double points) {
+    Panel3D* frame = panel(PanelKind::Buttons, parent);
+    placeTwips(frame, holder.x(), holder.y(), holder.width(), holder.height());
+    auto* b = new QPushButton(caption, frame);
+    b->setFont(sansSerif(points, true));
+    placeTwips(b, button.x(), button.y(), button.width(), button.height());
+    return b;
+}
+
+QLineEdit* passwordBox(QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setEchoMode(QLineEdit::Password);
+    box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 45; }"));
+    return box;
+}
+
+}  // namespace platform::forms

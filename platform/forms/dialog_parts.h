@@ -1,0 +1,27 @@
+// The pieces the dialogs build their controls of: a 3-D panel in the dialogs' caption
+// font, a push button held in a small raised panel of its own, and a text box that
+// shows every typed character as "-".
+#pragma once
+
+#include "platform/forms/panel_3d.h"
+
+#include <QString>
+
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace platform::forms {
+
+// A panel of `kind` with `caption`, in MS Sans Serif 8.25 pt bold.
+Panel3D* panel(PanelKind kind, QWidget* parent, const QString& caption = {});
+
+// A push button inside its own button panel: the panel placed in `parent` at `holder`,
+// the button inside the panel at `button` (both rectangles in twips).
+QPushButton* heldButton(QWidget* parent, const QRect& holder, const QRect& button, const QString& caption,
+                        double points = 8.25);
+
+// A one-line text box that shows "-" for each character it holds.
+QLineEdit* passwordBox(QWidget* parent);
+
+}  // namespace platform::forms
