@@ -449,5 +449,28 @@ TEST_F(OverlayOptions, OkAndEscCloseAndUnlockThePreview) {
     }
 }
 
+TEST_F(OverlayOptions, F1OpensTopic13FromThePreviewAndFromEveryControl) {
+    colouredPicture("a.bmp", 100, 100, kRed);
+    overlay(0, QStringLiteral("help"), QStringLiteral("Center"));
+    frmOvlDisp& p = openPreview();
+    QTest::keyClick(p.Picture1.get(), Qt::Key_F1);
+    ASSERT_EQ(helps_.size(), 1u);
+    EXPECT_EQ(helps_[0].context, 13);
+    EXPECT_EQ(helps_[0].file, state_.HelpFile);
+    std::vector<QWidget*> controls;
+    OnModal<frmOverlay> options({[&](frmOverlay& o) {
+        controls = {o.Text1, (*o.cmdImage)[1], (*o.Option3D1)[0], o.cmdFont, o.cmdColor, o.cmdOk, o.chkShad};
+        for (QWidget* w : controls) {
+            w->setFocus();
+            QTest::keyClick(w, Qt::Key_F1);
+        }
+        EXPECT_TRUE(o.isVisible());
+        ok(o);
+    }});
+    doubleClick(p.Picture1.get(), QPoint(5, 5));
+    ASSERT_EQ(helps_.size(), 1 + controls.size());
+    for (std::size_t i = 1; i < helps_.size(); ++i) EXPECT_EQ(helps_[i].context, 13) << i;
+}
+
 }  // namespace
 }  // namespace morlo::setup::testing

@@ -22,7 +22,8 @@ constexpr QRgb kGrey = qRgb(128, 128, 128);
 inline const QString kWhiteValue = QStringLiteral("16777215");
 
 // Acts on each modal window of type T as it opens, one action per opening, in order.
-// Each type needs its own script: a timer does not fire inside its own handler.
+// It waits until the window is active. Each type needs its own script: a timer does
+// not fire inside its own handler.
 template <class T>
 class OnModal {
 public:
@@ -36,7 +37,7 @@ public:
 private:
     void poll() {
         auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!w || !w->isVisible() || w->property("scripted").toBool() || next_ >= actions_.size()) return;
+        if (!w || !w->isActiveWindow() || w->property("scripted").toBool() || next_ >= actions_.size()) return;
         w->setProperty("scripted", true);
         const auto action = actions_[next_++];
         action(*w);
