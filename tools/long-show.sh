@@ -28,7 +28,14 @@ for i in $(seq 0 19); do
     -font "$font" -pointsize 200 -fill white -gravity center -annotate +0+0 "$((i + 1))  $size" \
     ${depths[i % 3]} BMP3:"$dir/slide-$(printf %02d $((i + 1))).bmp"
 done
-sox -n -r 22050 -c 1 -b 16 "$dir/tick.wav" synth 0.05 sine 660 gain -12
+python3 - "$dir/tick.wav" <<'PY'
+import math, struct, sys, wave
+rate = 22050
+with wave.open(sys.argv[1], "wb") as w:
+    w.setnchannels(1); w.setsampwidth(2); w.setframerate(rate)
+    w.writeframes(b"".join(struct.pack("<h", int(8000 * math.sin(2 * math.pi * 660 * i / rate)))
+                           for i in range(rate // 20)))
+PY
 
 # The four table files, one field per line, records one after another.
 effects=(2 33 37 29 20)

@@ -34,9 +34,8 @@ void loadAll(AppState& state) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const QString savedDir = [] {
-        platform::forms::setMessageHandler([](const platform::forms::MessageRequest&) {
-            return platform::forms::Answer::Ok;
-        });
+        platform::forms::setMessageHandler(
+            [](const platform::forms::MessageRequest&) { return platform::forms::Answer::Ok; });
         QDir().mkpath(fuzzing::scratchDir() + "saved");
         return fuzzing::scratchDir() + "saved/";
     }();

@@ -14,10 +14,10 @@ namespace {
 using platform::errors::Code;
 using platform::profile::ProfileFile;
 
-const QStringList kKeys{"GFileDir",       "LastPath",  "ShowType",    "Playspeed", "PlayLength",
-                        "PwdEnabled",     "PwdMessage1", "PwdMessage2", "UseOverlay", "OverlayShadows",
-                        "UseSound",       "SoundPath", "SoundName",   "SoundRepeat", "UseMidi",
-                        "MidiPath",       "MidiName",  "MidiRepeat",  "UseFX",     "ShowThumbs"};
+const QStringList kKeys{"GFileDir",   "LastPath",    "ShowType",    "Playspeed",   "PlayLength",
+                        "PwdEnabled", "PwdMessage1", "PwdMessage2", "UseOverlay",  "OverlayShadows",
+                        "UseSound",   "SoundPath",   "SoundName",   "SoundRepeat", "UseMidi",
+                        "MidiPath",   "MidiName",    "MidiRepeat",  "UseFX",       "ShowThumbs"};
 
 QStringList valuesIn(const ProfileFile& file) {
     QStringList values;

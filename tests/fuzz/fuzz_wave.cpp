@@ -27,8 +27,8 @@ const platform::sound::DeviceInfo& device() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace platform::sound::detail;
     const platform::sound::DeviceInfo& dev = device();
-    const QString path = fuzzing::putScratch(QStringLiteral("sound.wav"), reinterpret_cast<const char*>(data),
-                                             qsizetype(size));
+    const QString path =
+        fuzzing::putScratch(QStringLiteral("sound.wav"), reinterpret_cast<const char*>(data), qsizetype(size));
     const Clip clip = loadWave(path.toUtf8().constData(), dev);
     if (clip.code != platform::errors::Code::None) {
         if (clip.chunk) __builtin_trap();
