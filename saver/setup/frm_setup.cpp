@@ -18,6 +18,7 @@
 #include "saver/core/slide_rules.h"
 #include "saver/core/startup.h"
 #include "saver/setup/frm_add.h"
+#include "saver/setup/frm_ovl_disp.h"
 #include "saver/setup/frm_prev.h"
 
 #include <QApplication>
@@ -673,7 +674,10 @@ void frmSetup::cmdFx_Click() {
 void frmSetup::cmdSetText_Click() {
     if (!SelectCurrentSlide(Editor::Overlay)) return;
     setCursor(Qt::WaitCursor);
-    MsgBox(kNotAvailableYet);
+    {
+        frmOvlDisp preview(state_, *File1, this);
+        preview.exec();
+    }
     unsetCursor();
 }
 

@@ -192,8 +192,6 @@ TEST_F(SetupWindow, PerSlideButtonsNeedAPicture) {
          QStringLiteral("Please select an image for the wave file to synch to."), 0, -1},
         {"Select, nothing selected, selects the first", "Seq", [](frmSetup& f) { return f.cmdFx; }, true, notYet, 0,
          0},
-        {"Set Text, nothing selected, takes the first", "Seq", [](frmSetup& f) { return f.cmdSetText; }, true,
-         notYet, 0, -1},
         {"MIDI File needs no picture", "Seq", [](frmSetup& f) { return f.cmdSetMidi; }, false, notYet, 0, -1},
         {"Set", "Seq", [](frmSetup& f) { return f.cmdSetPwd; }, false, notYet, 0, -1},
     };
