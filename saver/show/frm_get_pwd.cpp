@@ -57,6 +57,8 @@ frmGetPwd::frmGetPwd(morlo::core::AppState& state, QWidget* parent) : QDialog(pa
     txtPwd = new QLineEdit(Panel3D2);
     txtPwd->setFont(sansSerif(9.75));
     txtPwd->setEchoMode(QLineEdit::Password);
+    // A context menu would take a grab of its own and drop it, and the show's, on closing.
+    txtPwd->setContextMenuPolicy(Qt::NoContextMenu);
     txtPwd->setStyleSheet(QStringLiteral("background: white; lineedit-password-character: 45;"));
     txtPwd->setGeometry(px(360), 30, Panel3D2->width() - 2 * px(360), 26);
 
