@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
+#include <malloc.h>
 
 namespace morlo::show {
 
@@ -24,17 +25,28 @@ platform::errors::Code frmOS::LoadPicture(const QString& path) {
         const QPoint at = morlo::core::centreOffset(frame, natural);
         return QRect(QPoint(std::max(0, -at.x()), std::max(0, -at.y())), natural.boundedTo(frame));
     };
-    const auto loaded = platform::pictures::LoadPicture(path, qRgb(0, 0, 0), reachable);
-    if (loaded.error != platform::errors::Code::None) return loaded.error;
-    const QImage& img = loaded.image;
-    draw_resize(Picture2, img.width(), img.height());
-    // No room for the holder: it is left empty rather than written past its end.
-    if (draw_width(Picture2) != img.width() || draw_height(Picture2) != img.height())
-        return platform::errors::Code::OutOfMemory;
-    uint32_t* dst = draw_pixels(Picture2);
-    for (int y = 0; y < img.height(); ++y)
-        std::memcpy(dst + static_cast<size_t>(y) * img.width(), img.constScanLine(y), static_cast<size_t>(img.width()) * 4);
-    return platform::errors::Code::None;
+    const auto fill = [&] {
+        const auto loaded = platform::pictures::LoadPicture(path, qRgb(0, 0, 0), reachable);
+        if (loaded.error != platform::errors::Code::None) return loaded.error;
+        const QImage& img = loaded.image;
+        draw_resize(Picture2, img.width(), img.height());
+        // No room for the holder: it is left empty rather than written past its end.
+        if (draw_width(Picture2) != img.width() || draw_height(Picture2) != img.height())
+            return platform::errors::Code::OutOfMemory;
+        uint32_t* dst = draw_pixels(Picture2);
+        for (int y = 0; y < img.height(); ++y)
+            std::memcpy(dst + static_cast<size_t>(y) * img.width(), img.constScanLine(y),
+                        static_cast<size_t>(img.width()) * 4);
+        return platform::errors::Code::None;
+    };
+    const platform::errors::Code code = fill();
+#ifdef __GLIBC__
+    // The decoded picture (and the holder's old pixels) are free now, but large blocks
+    // freed once stay in the heap: without this, every slide of a large picture left
+    // another screenful resident.
+    malloc_trim(0);
+#endif
+    return code;
 }
 
 }  // namespace morlo::show
