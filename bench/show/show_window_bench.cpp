@@ -3,7 +3,8 @@
 //   - a transition's frame on screen (the real show window, its flushes timed)
 //     against the engine alone on memory surfaces;
 //   - the real program's resident memory idle between slides with a small and a
-//     4000 × 3000 picture, and its peak;
+//     4000 × 3000 picture, after some seconds of changing 4000 × 3000 slides, and
+//     its peak;
 //   - its CPU and wake-ups between slides, read from /proc on its own event loop;
 //   - on X, exec to the black show window against feh's exec to its first picture;
 //   - stretches against memcpy, as the effect benchmark measures them.
@@ -272,6 +273,17 @@ Idle idleShow(const QString& program, const QString& dir, const QProcessEnvironm
     return idle;
 }
 
+// Resident memory after the show has changed slides for a few seconds.
+double residentAfterSlidesMb(const QString& program, const QString& dir, const QProcessEnvironment& env) {
+    QProcessEnvironment e = env;
+    e.insert("MORLO_DIR", dir + "/");
+    const pid_t pid = spawn({program, "/S"}, e);
+    std::this_thread::sleep_for(std::chrono::seconds(8));
+    const double mb = statusOf(pid).residentMb;
+    stop(pid);
+    return mb;
+}
+
 // Milliseconds from exec to the first window mapped on the display, median of five.
 double execToMapMs(const QStringList& command, const QProcessEnvironment& env, const QByteArray& display) {
     std::vector<double> ms;
@@ -311,17 +323,19 @@ void writePicture(const QString& path, int w, int h) {
     img.convertToFormat(QImage::Format_RGB888).save(path, "BMP");
 }
 
-QString showFolder(const QTemporaryDir& scratch, const QString& name, int w, int h) {
+QString showFolder(const QTemporaryDir& scratch, const QString& name, int w, int h, int pictures = 1,
+                   int playspeed = 60000) {
     const QString dir = scratch.filePath(name);
     QDir().mkpath(dir);
     writePicture(dir + "/picture.bmp", w, h);
+    for (int i = 1; i < pictures; ++i) QFile::copy(dir + "/picture.bmp", dir + QStringLiteral("/picture%1.bmp").arg(i));
     // The demo's data files, so that no box about a missing one stops the show.
     for (const char* data : {"MORLOLST.DAT", "MORLOSND.DAT", "MORLOTRN.DAT", "MORLOTXT.OVR"})
         QFile::copy(QStringLiteral(MORLO_SAMPLES_DIR "/") + data, dir + "/" + data);
     QFile ini(dir + "/morlo.ini");
     if (ini.open(QIODevice::WriteOnly)) {
         QTextStream out(&ini);
-        out << "[ssmorlo]\r\nGFileDir=" << dir << "/\r\nShowType=Seq\r\nPlayspeed=60000\r\nPwdEnabled=0\r\n"
+        out << "[ssmorlo]\r\nGFileDir=" << dir << "/\r\nShowType=Seq\r\nPlayspeed=" << playspeed << "\r\nPwdEnabled=0\r\n"
             << "UseOverlay=False\r\nUseSound=False\r\nUseMidi=False\r\nUseFX=False\r\nShowThumbs=False\r\n";
     }
     return dir;
@@ -368,11 +382,12 @@ struct Platform {
 struct Figures {
     std::map<int16_t, std::pair<double, double>> frames;  // on screen, engine alone
     Idle small, large;
+    double afterSlidesMb = 0;
     double startMs = 0, fehMs = 0;
 };
 
 Figures measure(const Platform& p, const QString& self, const QString& program, const QString& smallDir,
-                const QString& largeDir) {
+                const QString& largeDir, const QString& changingDir) {
     Figures f;
     QProcess child;
     child.setProcessEnvironment(p.env);
@@ -384,6 +399,7 @@ Figures measure(const Platform& p, const QString& self, const QString& program, 
     }
     f.small = idleShow(program, smallDir, p.env);
     f.large = idleShow(program, largeDir, p.env);
+    f.afterSlidesMb = residentAfterSlidesMb(program, changingDir, p.env);
     if (!p.display.isEmpty()) {
         QProcessEnvironment withDir = p.env;
         withDir.insert("MORLO_DIR", smallDir + "/");
@@ -412,6 +428,7 @@ int main(int argc, char** argv) {
     const QString self = QCoreApplication::applicationFilePath(), program = QStringLiteral(MORLO_PROGRAM);
     const QString smallDir = showFolder(scratch, "small", 1024, 768);
     const QString largeDir = showFolder(scratch, "large", 4000, 3000);
+    const QString changingDir = showFolder(scratch, "changing", 4000, 3000, 2, 1000);
     const QString screen = scratch.filePath("screen.json");
     QFile config(screen);
     if (config.open(QIODevice::WriteOnly))
@@ -433,7 +450,7 @@ int main(int argc, char** argv) {
     }
 
     std::vector<Figures> figures;
-    for (const Platform& p : platforms) figures.push_back(measure(p, self, program, smallDir, largeDir));
+    for (const Platform& p : platforms) figures.push_back(measure(p, self, program, smallDir, largeDir, changingDir));
     if (x) stop(x->pid);
     std::map<int16_t, double> stretchShare;
     for (const int16_t e : kStretches) stretchShare[e] = stretchShareOfMemcpy(e);
@@ -457,6 +474,7 @@ int main(int argc, char** argv) {
     };
     row("resident idle, 1024x768 picture (MB)", each([](const Figures& f) { return num(f.small.residentMb); }));
     row("resident idle, 4000x3000 picture (MB)", each([](const Figures& f) { return num(f.large.residentMb); }));
+    row("resident after 8 s of 4000x3000 slides (MB)", each([](const Figures& f) { return num(f.afterSlidesMb); }));
     row("peak, 1024x768 / 4000x3000 picture (MB)",
         each([](const Figures& f) { return num(f.small.peakMb) + " / " + num(f.large.peakMb); }));
     row("CPU between slides (% of a core), wake-ups/s", each([](const Figures& f) {
@@ -485,6 +503,7 @@ int main(int argc, char** argv) {
         {"1 frame on screen / engine alone (worst)", num(worstFrame, 2) + "x", "<= 1.5x", worstFrame <= 1.5},
         {"2 resident idle, 1024x768 picture", num(g.small.residentMb) + " MB", "<= 40 MB", g.small.residentMb <= 40},
         {"2 resident idle, 4000x3000 picture", num(g.large.residentMb) + " MB", "<= 60 MB", g.large.residentMb <= 60},
+        {"2 resident after 8 s of 4000x3000 slides", num(g.afterSlidesMb) + " MB", "<= 60 MB", g.afterSlidesMb <= 60},
         {"2 peak beyond the decoded 4000x3000 picture", num(g.large.peakMb - decodedLargeMb) + " MB", "<= 40 MB",
          g.large.peakMb - decodedLargeMb <= 40},
         {"3 stretches, share of memcpy bandwidth (lowest)", num(lowestStretch) + " %", ">= 50 %", lowestStretch >= 50},
