@@ -20,6 +20,8 @@
 #include "saver/setup/frm_add.h"
 #include "saver/setup/frm_ovl_disp.h"
 #include "saver/setup/frm_prev.h"
+#include "saver/setup/frm_set_pwd.h"
+#include "saver/setup/frm_trans.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -668,7 +670,9 @@ bool frmSetup::SelectCurrentSlide(Editor editor) {
 }
 
 void frmSetup::cmdFx_Click() {
-    if (SelectCurrentSlide(Editor::Transition)) MsgBox(kNotAvailableYet);
+    if (!SelectCurrentSlide(Editor::Transition)) return;
+    frmTrans transitions(state_, *File1, [this](const QString& text) { Label4->setText(text); }, this);
+    transitions.exec();
 }
 
 void frmSetup::cmdSetText_Click() {
@@ -692,7 +696,10 @@ void frmSetup::cmdSetMidi_Click() {
     MsgBox(kNotAvailableYet);
 }
 
-void frmSetup::cmdSetPwd_Click() { MsgBox(kNotAvailableYet); }
+void frmSetup::cmdSetPwd_Click() {
+    frmSetPwd password(state_, [this](const QString& text) { Label4->setText(text); }, this);
+    password.exec();
+}
 
 // The show may drop vanished pictures from the playlist; the list shows what is left.
 void frmSetup::CmdShow_Click() {

@@ -190,10 +190,7 @@ TEST_F(SetupWindow, PerSlideButtonsNeedAPicture) {
          QStringLiteral("Please select an image to apply the text overlay to."), 0, -1},
         {"wave File, empty playlist", "Lst", [](frmSetup& f) { return f.cmdSetSound; }, false,
          QStringLiteral("Please select an image for the wave file to synch to."), 0, -1},
-        {"Select, nothing selected, selects the first", "Seq", [](frmSetup& f) { return f.cmdFx; }, true, notYet, 0,
-         0},
         {"MIDI File needs no picture", "Seq", [](frmSetup& f) { return f.cmdSetMidi; }, false, notYet, 0, -1},
-        {"Set", "Seq", [](frmSetup& f) { return f.cmdSetPwd; }, false, notYet, 0, -1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
