@@ -20,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <cmath>
 
 namespace morlo::setup {
 
@@ -270,7 +269,7 @@ void frmOverlay::cmdColor_Click() {
 // Only name and size are kept; bold, italic and other styles chosen are not.
 void frmOverlay::cmdFont_Click() {
     QFont initial(field(1));
-    if (const auto size = morlo::core::ToNumber(field(3)); size && *size > 0 && *size < 2160)
+    if (const auto size = morlo::core::ToNumber(field(3)); size && *size > 0)
         initial.setPointSizeF(*size);
     const auto chosen = platform::forms::ShowFont(initial, this);
     if (!chosen) return;

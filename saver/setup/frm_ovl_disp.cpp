@@ -1,7 +1,6 @@
 #include "frm_ovl_disp.h"
 
 #include "platform/forms/fonts.h"
-#include "platform/forms/list_box.h"
 #include "platform/forms/panel_3d.h"
 #include "platform/forms/status_help.h"
 #include "saver/core/data_files.h"
@@ -15,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <cmath>
 
 namespace morlo::setup {
 

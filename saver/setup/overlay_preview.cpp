@@ -1,7 +1,6 @@
 #include "overlay_preview.h"
 
 #include "platform/forms/list_box.h"
-#include "platform/forms/panel_3d.h"
 #include "saver/core/data_files.h"
 #include "saver/core/slide_rules.h"
 #include "saver/core/text_numbers.h"
