@@ -227,5 +227,33 @@ TEST_F(OverlayPreview, EnterOnTheOptionsOkDoesNotOpenThemAgain) {
     EXPECT_TRUE(p.isVisible());
 }
 
+TEST_F(OverlayPreview, AnEmptyRecordShowsAnEmptyCentredTextInTwelvePointArialBlack) {
+    colouredPicture("a.bmp", 100, 100, kRed);
+    colouredPicture("b.bmp", 100, 100, kRed);
+    state_.tables.SlideOverlays.reset();
+    for (const int slide : {0, 1}) {
+        SCOPED_TRACE(slide);
+        frmOvlDisp& p = openPreview(slide);
+        EXPECT_EQ(p.Label1->caption(), QString());
+        EXPECT_EQ(p.Label1->textFont().family(), QStringLiteral("Arial"));
+        EXPECT_EQ(p.Label1->textFont().pointSizeF(), 12);
+        EXPECT_EQ(p.Label1->foreColor(), qRgb(0, 0, 0));
+        EXPECT_LE(std::abs(2 * p.Label1->y() + p.Label1->height() - p.Picture1->height()), 1);
+        EXPECT_EQ(field(slide, 4), QStringLiteral("Center")) << "a slide beyond the table gets the show's defaults";
+        preview_.reset();
+    }
+}
+
+TEST_F(OverlayPreview, APlaylistSlideShowsItsEntrysPicture) {
+    state_.settings.ShowType = QStringLiteral("Lst");
+    playlist({QStringLiteral("one.bmp"), QStringLiteral("two.bmp")});
+    colouredPicture("two.bmp", 80, 60, qRgb(0, 0, 200));
+    overlay(1, QStringLiteral("second"), QStringLiteral("Center"));
+    frmOvlDisp& p = openPreview(1);
+    EXPECT_EQ(p.CurImagePath, QDir(pictures_).filePath("two.bmp"));
+    const QImage img = shown();
+    EXPECT_EQ(img.pixel(img.width() / 2, img.height() / 2 - 25), qRgb(0, 0, 200));
+}
+
 }  // namespace
 }  // namespace morlo::setup::testing
