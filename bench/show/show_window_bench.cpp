@@ -126,6 +126,7 @@ double stretchShareOfMemcpy(int16_t effect) {
     DrawSurface d = draw_create(kWidth, kHeight), p = draw_create(kWidth, kHeight);
     std::fill_n(draw_pixels(p), kWidth * kHeight, 0xFF336699u);
     std::vector<double> share;
+    SHOWBMP(d, 0, 0, kWidth, kHeight, p, 0, 0, effect, 0, kGrain);  // warms both surfaces
     for (int rep = 0; rep < 7; ++rep) {
         auto f = timeFrames(d, [&] { SHOWBMP(d, 0, 0, kWidth, kHeight, p, 0, 0, effect, 0, kGrain); });
         if (!f) continue;
@@ -449,11 +450,12 @@ int main(int argc, char** argv) {
         platforms.push_back(onX);
     }
 
+    // The stretches first, before the show's processes load the machine.
+    std::map<int16_t, double> stretchShare;
+    for (const int16_t e : kStretches) stretchShare[e] = stretchShareOfMemcpy(e);
     std::vector<Figures> figures;
     for (const Platform& p : platforms) figures.push_back(measure(p, self, program, smallDir, largeDir, changingDir));
     if (x) stop(x->pid);
-    std::map<int16_t, double> stretchShare;
-    for (const int16_t e : kStretches) stretchShare[e] = stretchShareOfMemcpy(e);
 
     std::printf("\nThe show at 1920 x 1080\n");
     QStringList heads;
