@@ -89,6 +89,7 @@ TEST_F(OverlayPreview, DragKeepsTheGripPointUnderThePointerAndStoresPixels) {
     const QImage img = shown();
     EXPECT_GT(count(img, p.Label1->geometry(), kWhite), 0);
     EXPECT_EQ(count(img, QRect(100, 50, p.Label1->width(), p.Label1->height()), kWhite), 0);
+    EXPECT_EQ(p.Picture1->grab().toImage().convertToFormat(QImage::Format_RGB32), img) << "the screen shows it";
 
     // Dropped on the help line, the text goes back and the record stays.
     const QPoint onHelpLine(400, p.Panel3D1->y() + 5);
