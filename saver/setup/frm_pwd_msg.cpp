@@ -4,6 +4,7 @@
 #include "platform/forms/dialog_parts.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/panel_3d.h"
+#include "platform/forms/title_bar_only.h"
 #include "platform/forms/twips.h"
 #include "platform/profile/text_codec.h"
 
@@ -25,6 +26,8 @@ constexpr int kContext = 16;
 
 QPlainTextEdit* messageBox(QWidget* parent, const QString& text) {
     auto* box = new QPlainTextEdit(text, parent);
+    // Not the caption font of the panel it sits in.
+    box->setFont(sansSerif(8.25, true));
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setTabChangesFocus(true);
@@ -45,6 +48,7 @@ frmPwdMsg::frmPwdMsg(morlo::core::AppState& state, platform::forms::HelpSink sta
     setPalette(grey);
     setAutoFillBackground(true);
     if (parentWidget()) setWindowIcon(parentWidget()->window()->windowIcon());
+    platform::forms::TitleBarOnly(this);
 
     Panel3D3 = platform::forms::panel(PanelKind::Frame, this);
     placeTwips(Panel3D3, 0, 0, 5845, 3750);

@@ -5,6 +5,7 @@
 #include "platform/forms/fonts.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/panel_3d.h"
+#include "platform/forms/title_bar_only.h"
 #include "platform/forms/twips.h"
 #include "saver/core/password.h"
 #include "saver/core/report_error.h"
@@ -51,6 +52,7 @@ frmSetPwd::frmSetPwd(morlo::core::AppState& state, platform::forms::HelpSink sta
     if (parentWidget()) setWindowIcon(parentWidget()->window()->windowIcon());
     buildControls();
     buildHelp();
+    platform::forms::TitleBarOnly(this);
     platform::forms::CenterForm(this);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/forms/fonts.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/panel_3d.h"
+#include "platform/forms/title_bar_only.h"
 #include "platform/forms/twips.h"
 #include "platform/pictures/picture_loader.h"
 #include "saver/core/effect_numbers.h"
@@ -77,6 +78,13 @@ QLabel* valueLabel(QWidget* parent) {
     return l;
 }
 
+// A bar's scale caption: its blanks put the two words under the bar's two ends.
+void scale(platform::forms::Panel3D* caption) {
+    caption->setBevel(platform::forms::Bevel::None);
+    caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    caption->setFont(sansSerif(8.25));
+}
+
 QPushButton* button(QWidget* parent, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
     b->setFont(sansSerif(8.25, true));
@@ -99,6 +107,7 @@ frmTrans::frmTrans(morlo::core::AppState& state, const platform::forms::ListBox&
     if (parentWidget()) setWindowIcon(parentWidget()->window()->windowIcon());
     buildControls();
     buildHelp();
+    platform::forms::TitleBarOnly(this);
     Form_Load();
 }
 
@@ -123,25 +132,23 @@ void frmTrans::buildControls() {
     Panel3D3 = panel(PanelKind::Group, Panel3D1, QStringLiteral("Effect Speed"));
     placeTwips(Panel3D3, 3180, 45, 3060, 1410);
     HScroll1 = bar(Panel3D3, 0, 32767, 20, 200);
-    placeTwips(HScroll1, 120, 360, 2160, 255);
+    placeTwips(HScroll1, 120, 360, 2280, 255);
     Label1 = valueLabel(Panel3D3);
-    placeTwips(Label1, 2340, 360, 600, 255);
+    placeTwips(Label1, 2460, 360, 540, 255);
     Panel3D5 = panel(PanelKind::Caption, Panel3D3, QStringLiteral("Fast                                Slow"));
-    Panel3D5->setBevel(platform::forms::Bevel::None);
-    Panel3D5->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    placeTwips(Panel3D5, 120, 660, 2160, 285);
+    scale(Panel3D5);
+    placeTwips(Panel3D5, 120, 660, 2880, 285);
 
     Panel3D4 = panel(PanelKind::Group, Panel3D1, QStringLiteral("Effect Grain"));
     placeTwips(Panel3D4, 6300, 45, 3060, 1410);
     HScroll2 = bar(Panel3D4, 1, 30, 1, 2);
     HScroll2->setValue(1);
-    placeTwips(HScroll2, 120, 360, 2160, 255);
+    placeTwips(HScroll2, 120, 360, 2280, 255);
     Label2 = valueLabel(Panel3D4);
-    placeTwips(Label2, 2340, 360, 600, 255);
+    placeTwips(Label2, 2460, 360, 540, 255);
     Panel3D6 = panel(PanelKind::Caption, Panel3D4, QStringLiteral("Smooth                            Rough "));
-    Panel3D6->setBevel(platform::forms::Bevel::None);
-    Panel3D6->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    placeTwips(Panel3D6, 120, 660, 2160, 285);
+    scale(Panel3D6);
+    placeTwips(Panel3D6, 120, 660, 2880, 285);
 
     cmdImage = new platform::forms::ControlArray(this);
     QPushButton* previous = button(Panel3D1, QStringLiteral("<<<"));
