@@ -1,16 +1,21 @@
 // The morlo executable: answers --help and --version without a display, else wires
-// the windows into the start procedure.
+// the windows into the start procedure; a display hack's show goes into its host
+// window and ends when told to or when the host goes away.
+#include "platform/forms/message_box.h"
 #include "platform/sound/audio_device.h"
 #include "saver/core/app_dir.h"
+#include "saver/core/end_signals.h"
 #include "saver/core/startup.h"
 #include "saver/core/usage.h"
 #include "saver/setup/frm_setup.h"
 #include "saver/setup/help_window.h"
 #include "saver/show/frm_show.h"
+#include "saver/show/host_window.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -29,14 +34,39 @@ int printAnswer(morlo::core::CommandLineRequest request, int argc, char** argv) 
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
+int runHack(morlo::core::AppState& state, quint32 window, const morlo::core::EndSignals& endSignals) {
+    morlo::show::HostWindow host(window);
+    if (!host.exists()) {
+        platform::forms::writeLog(QStringLiteral("cannot draw into window 0x%1: there is no such window")
+                                      .arg(window, 0, 16));
+        return morlo::core::kNoWindow;
+    }
+    morlo::show::frmShow show(state, nullptr, {true, host.size()});
+    host.embed(&show);
+    QObject::connect(&endSignals, &morlo::core::EndSignals::received, &show, &morlo::show::frmShow::endOnRequest);
+    QObject::connect(&host, &morlo::show::HostWindow::gone, &show, &morlo::show::frmShow::endOnRequest);
+    // Told before it was listening (while the show was loading).
+    if (endSignals.caught() || !host.exists()) show.endOnRequest();
+    show.exec();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (const auto request = morlo::core::RequestOf(argumentsOf(argc, argv));
         request != morlo::core::CommandLineRequest::Run)
         return printAnswer(request, argc, argv);
+    const bool hack = morlo::core::StartModeOf(argumentsOf(argc, argv), qEnvironmentVariable("XSCREENSAVER_WINDOW"))
+                          .kind == morlo::core::StartKind::Hack;
+    // Window ids are X's: a hack speaks X, also in a session that offers Wayland.
+    if (hack && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("morlo"));
+    // From the start, so that the daemon's signal during loading is not the end of
+    // the process but of the show.
+    std::optional<morlo::core::EndSignals> endSignals;
+    if (hack) endSignals.emplace();
     morlo::core::Modes modes;
     modes.showWindow = [](morlo::core::AppState& state) {
         morlo::show::frmShow show(state);
@@ -45,6 +75,9 @@ int main(int argc, char** argv) {
     modes.setupWindow = [&modes](morlo::core::AppState& state) {
         morlo::setup::frmSetup setup(state, modes.showWindow);
         setup.exec();
+    };
+    modes.hackWindow = [&endSignals](morlo::core::AppState& state, quint32 window) {
+        return runHack(state, window, *endSignals);
     };
     morlo::setup::installHelpWindow();
     const int code = morlo::core::Main(app.arguments().mid(1), QApplication::applicationDirPath(), modes);

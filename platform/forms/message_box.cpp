@@ -23,6 +23,7 @@ MessageHandler& handler() {
 
 struct ShowMode {
     bool on = false;
+    bool silent = false;
     std::chrono::milliseconds timeout = kShowModeBoxTimeout;
 };
 
@@ -59,6 +60,10 @@ QMessageBox::Icon qtIcon(Icon i) {
     return QMessageBox::NoIcon;
 }
 
+int defaultIndex(const MessageRequest& r, const std::vector<ButtonSpec>& specs) {
+    return r.defaultButton >= 0 && r.defaultButton < static_cast<int>(specs.size()) ? r.defaultButton : 0;
+}
+
 Answer showQtBox(const MessageRequest& r) {
     // Owned by the window that waits for it, so that window managers keep it above.
     QMessageBox box(qtIcon(r.icon), r.title, r.text, QMessageBox::NoButton, QApplication::activeModalWidget());
@@ -66,8 +71,7 @@ Answer showQtBox(const MessageRequest& r) {
     QMessageBox::StandardButtons all;
     for (const auto& s : specs) all |= s.button;
     box.setStandardButtons(all);
-    const bool knownDefault = r.defaultButton >= 0 && r.defaultButton < static_cast<int>(specs.size());
-    const QMessageBox::StandardButton defaultButton = specs[knownDefault ? r.defaultButton : 0].button;
+    const QMessageBox::StandardButton defaultButton = specs[defaultIndex(r, specs)].button;
     box.setDefaultButton(defaultButton);
     // A title bar but nothing that closes the box other than its own buttons.
     box.setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
@@ -103,6 +107,10 @@ void writeLog(const QString& text) {
 Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, int defaultButton) {
     const MessageRequest request{title, text, buttons, icon, defaultButton};
     writeLog(text);
+    if (showMode().silent) {
+        const auto specs = buttonsFor(buttons);
+        return specs[defaultIndex(request, specs)].answer;
+    }
     if (handler()) return handler()(request);
     return showQtBox(request);
 }
@@ -115,6 +123,8 @@ MessageHandler setMessageHandler(MessageHandler h) {
 bool setShowMode(bool on) { return std::exchange(showMode().on, on); }
 
 bool isShowMode() { return showMode().on; }
+
+bool setSilent(bool on) { return std::exchange(showMode().silent, on); }
 
 std::chrono::milliseconds setShowModeTimeout(std::chrono::milliseconds timeout) {
     return std::exchange(showMode().timeout, timeout);

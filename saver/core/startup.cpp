@@ -9,10 +9,75 @@
 #include "saver/core/settings.h"
 #include "saver/core/single_instance.h"
 
+#include <QRegularExpression>
+#include <limits>
+#include <optional>
+
 namespace morlo::core {
+
+namespace {
+
+constexpr const char* kDaemonWindow = "XSCREENSAVER_WINDOW";
+
+// X window ids are 32-bit; 0 names no window.
+std::optional<quint32> windowIdOf(const QString& text) {
+    static const QRegularExpression kDecimal(QStringLiteral("^[0-9]+$"));
+    static const QRegularExpression kHex(QStringLiteral("^0[xX][0-9a-fA-F]+$"));
+    bool ok = false;
+    qulonglong id = 0;
+    if (kHex.match(text).hasMatch())
+        id = text.mid(2).toULongLong(&ok, 16);
+    else if (kDecimal.match(text).hasMatch())
+        id = text.toULongLong(&ok, 10);
+    if (!ok || id == 0 || id > std::numeric_limits<quint32>::max()) return std::nullopt;
+    return static_cast<quint32>(id);
+}
+
+// `given` says where the id came from, for the error line.
+StartMode hackInto(const QString& id, const QString& given) {
+    if (const auto window = windowIdOf(id)) return {StartKind::Hack, *window, {}};
+    return {StartKind::Invalid, 0, given + QStringLiteral(": not a window id (decimal, or hex after 0x)")};
+}
+
+void PrepareShow(AppState& state) {
+    if (state.settings.ShowType == QLatin1String("Lst")) ValidatePlaylist(state);
+    if (isYes(state.settings.UseFX)) SyncTransitions(state);
+    state.flags.ShowActive = true;
+    state.flags.StopPause = false;
+    state.flags.ShowAborted = false;
+    state.flags.PauseBusy = false;
+}
+
+int RunHack(const QString& executableDir, quint32 window, const Modes& modes) {
+    const bool wasSilent = platform::forms::setSilent(true);
+    AppState state;
+    LoadEverything(state, executableDir);
+    PrepareShow(state);
+    const int code = modes.hackWindow(state, window);
+    platform::forms::setSilent(wasSilent);
+    return code;
+}
+
+}  // namespace
 
 bool IsShowMode(const QStringList& arguments) {
     return arguments.join(QLatin1Char(' ')).toUpper() == QLatin1String("/S");
+}
+
+StartMode StartModeOf(const QStringList& arguments, const QString& screensaverWindow) {
+    const bool daemon = !screensaverWindow.isEmpty();
+    const auto daemonWindow = [&] {
+        return hackInto(screensaverWindow, QLatin1String(kDaemonWindow) + '=' + screensaverWindow);
+    };
+    if (arguments.isEmpty()) return daemon ? daemonWindow() : StartMode{};
+    if (IsShowMode(arguments)) return {StartKind::Show, 0, {}};
+    const QString& first = arguments.front();
+    if (arguments.size() == 1 && (first == QLatin1String("-root") || first == QLatin1String("--root")))
+        return daemon ? daemonWindow() : StartMode{StartKind::Hack, 0, {}};
+    if (first != QLatin1String("-window-id") && first != QLatin1String("--window-id")) return {};
+    if (arguments.size() == 1) return {StartKind::Invalid, 0, first + QStringLiteral(" needs a window id")};
+    if (arguments.size() == 2) return hackInto(arguments[1], first + ' ' + arguments[1]);
+    return {};
 }
 
 void LoadEverything(AppState& state, const QString& executableDir) {
@@ -26,7 +91,13 @@ void LoadEverything(AppState& state, const QString& executableDir) {
 }
 
 int Main(const QStringList& arguments, const QString& executableDir, const Modes& modes) {
-    const bool show = IsShowMode(arguments);
+    const StartMode mode = StartModeOf(arguments, qEnvironmentVariable(kDaemonWindow));
+    if (mode.kind == StartKind::Invalid) {
+        platform::forms::writeLog(mode.error);
+        return kBadCommandLine;
+    }
+    if (mode.kind == StartKind::Hack) return RunHack(executableDir, mode.window, modes);
+    const bool show = mode.kind == StartKind::Show;
     // Nobody may be at the screen: no box before the show may hold it up either.
     const bool wasShowMode = platform::forms::setShowMode(show);
     SingleInstance instance(ResolveAppDir(executableDir));
@@ -47,12 +118,7 @@ int Main(const QStringList& arguments, const QString& executableDir, const Modes
 }
 
 void RunShow(AppState& state, const std::function<void(AppState&)>& showWindow) {
-    if (state.settings.ShowType == QLatin1String("Lst")) ValidatePlaylist(state);
-    if (isYes(state.settings.UseFX)) SyncTransitions(state);
-    state.flags.ShowActive = true;
-    state.flags.StopPause = false;
-    state.flags.ShowAborted = false;
-    state.flags.PauseBusy = false;
+    PrepareShow(state);
     platform::forms::ShowCursor(false);
     const bool wasShowMode = platform::forms::setShowMode(true);
     showWindow(state);

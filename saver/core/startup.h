@@ -1,5 +1,6 @@
 // Start-up: one instance, the program directory, the settings and tables, then the
-// show or the setup. The windows come in as callbacks so the code module needs none.
+// show or the setup, or the show as a display hack drawn into a window a screen
+// saver daemon owns. The windows come in as callbacks so the code module needs none.
 #pragma once
 
 #include "saver/core/app_state.h"
@@ -12,16 +13,41 @@ namespace morlo::core {
 struct Modes {
     std::function<void(AppState&)> showWindow;   // opens the show window modally
     std::function<void(AppState&)> setupWindow;  // opens the setup window modally
+    // Runs the show in X window `window` (0: the root window) until it ends; returns
+    // the exit code.
+    std::function<int(AppState&, quint32 window)> hackWindow = {};
 };
 
 // True when the command line (the arguments after the program, joined by blanks)
 // is exactly "/S" in either case.
 bool IsShowMode(const QStringList& arguments);
 
+enum class StartKind { Setup, Show, Hack, Invalid };
+
+struct StartMode {
+    StartKind kind = StartKind::Setup;
+    quint32 window = 0;  // Hack: the X window to draw into; 0 is the root window
+    QString error;       // Invalid: what is wrong, one line for stderr
+};
+
+// "/S" runs the show; "-root" draws it on the root window, or into the daemon's
+// window named by `screensaverWindow` (XSCREENSAVER_WINDOW's value) when that is
+// set; "-window-id ID" or "--window-id ID" draws it into window ID, decimal or 0x
+// hex; with no arguments at all a set `screensaverWindow` is the window. Anything
+// else opens the setup.
+StartMode StartModeOf(const QStringList& arguments, const QString& screensaverWindow);
+
+// A display hack's exit codes beside 0: the command line names no window, or the
+// window named cannot be drawn into.
+inline constexpr int kBadCommandLine = 2;
+inline constexpr int kNoWindow = 1;
+
 // Fills AppDir and the help file, then loads the settings and the four tables.
 void LoadEverything(AppState& state, const QString& executableDir);
 
-// The whole start procedure; returns the process exit code.
+// The whole start procedure; returns the process exit code. A display hack takes no
+// part in the one-instance rule (a daemon runs one per screen, and its preview
+// beside them) and shows no boxes: their texts go to stderr only.
 int Main(const QStringList& arguments, const QString& executableDir, const Modes& modes);
 
 // Runs one full-screen show and returns when its window has closed.

@@ -60,10 +60,15 @@ private:
     bool outer_;
 };
 
-frmShow::frmShow(morlo::core::AppState& state, QWidget* parent)
-    : QDialog(parent), visibleArea(0, 0, QStringLiteral("MS Sans Serif"), 13.5), state_(state) {
+frmShow::frmShow(morlo::core::AppState& state, QWidget* parent, HackMode hack)
+    : QDialog(parent), visibleArea(0, 0, QStringLiteral("MS Sans Serif"), 13.5), state_(state), hack_(hack) {
     setWindowTitle(QStringLiteral("Morlo Slideshow Screensaver"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // A hack's input belongs to its host: it passes through the show to the host.
+    if (hack_.on)
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
+                       Qt::WindowDoesNotAcceptFocus);
+    else
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
@@ -86,9 +91,9 @@ frmShow::frmShow(morlo::core::AppState& state, QWidget* parent)
     int LoadStage = 0;
     morlo::core::ResumeNext next([&](Code code) { openingError(LoadStage, code); });
 
-    const QSize screen = screenSize();
+    const QSize screen = hack_.on ? hack_.size : screenSize();
     setGeometry(0, 0, screen.width(), screen.height());
-    setWindowState(Qt::WindowFullScreen);
+    if (!hack_.on) setWindowState(Qt::WindowFullScreen);
     LoadStage = 1;
     Timer2.stop();
     Timer2.setInterval(100);
@@ -134,6 +139,7 @@ void frmShow::openingError(int stage, Code code) {
 }
 
 void frmShow::resizeEvent(QResizeEvent*) {
+    const bool resized = visibleArea.width() != width() || visibleArea.height() != height();
     Picture1->setGeometry(0, 0, width(), height());
     // A surface already of the size is kept: made again it would only be cleared,
     // and at start the composition would be made twice.
@@ -142,6 +148,25 @@ void frmShow::resizeEvent(QResizeEvent*) {
     if (OS && (OS->Picture1.width() != visibleArea.width() || OS->Picture1.height() != visibleArea.height()))
         OS->Picture1.resize(visibleArea.width(), visibleArea.height());
     QCoreApplication::processEvents();
+    if (resized && index.ImageIndex >= 0) refitSlide();
+}
+
+// The slide on screen centred again in the window's new size; a slide being drawn
+// draws on, and is centred again when it ends.
+void frmShow::refitSlide() {
+    if (slideBusy_) {
+        refitAfterSlide_ = true;
+        return;
+    }
+    refitAfterSlide_ = false;
+    // The holder keeps only what the old size could show, so the picture is read
+    // again; one that cannot be read now stays as it was held.
+    if (!heldPicture_.isEmpty()) OS->LoadPicture(heldPicture_);
+    OS->Picture1.clear();
+    ComposeSlide();
+    draw_copy(visibleArea.handle(), 0, 0, OS->Picture1.width(), OS->Picture1.height(), OS->Picture1.handle(), 0, 0);
+    if (isYes(state_.settings.UseOverlay)) drawOverlayOn(visibleArea);
+    Picture1->repaint();
 }
 
 void frmShow::showEvent(QShowEvent* event) {
@@ -153,7 +178,7 @@ void frmShow::Form_Activate() {
     if (ShowStarted) return;
     const auto& s = state_.settings;
     ShowStarted = true;
-    morlo::core::ParkCursor(state_);
+    if (!hack_.on) morlo::core::ParkCursor(state_);
     QCoreApplication::processEvents();
     state_.flags.ShowAborted = false;
     Timer2.start();
@@ -204,6 +229,7 @@ void frmShow::Timer2_Timer() {
         if (isYes(s.UseMidi) && isYes(s.MidiRepeat) && FirstSlide == QLatin1String("False")) startMusic();
         FirstSlide = QStringLiteral("False");
     }
+    if (refitAfterSlide_) refitSlide();
     closeIfAskedDuringSlide();
 }
 
@@ -218,6 +244,16 @@ void frmShow::closeWhenIdle() {
 
 void frmShow::closeIfAskedDuringSlide() {
     if (std::exchange(closeAfterSlide_, false)) close();
+}
+
+void frmShow::endOnRequest() {
+    state_.flags.StopPause = true;
+    state_.flags.ShowAborted = true;
+    // Not up yet: the first activation closes it when it has run.
+    if (ShowStarted)
+        closeWhenIdle();
+    else
+        closeAfterSlide_ = true;
 }
 
 // The engine hands control back only when it flushes a frame: the show hears the user
@@ -262,10 +298,13 @@ void frmShow::ShowSlide() {
 
     if (f.ShowAborted) return;
     OS->Picture1.clear();
-    if (path.isEmpty())
+    if (path.isEmpty()) {
         draw_resize(OS->Picture2, 0, 0);
-    else
-        next(OS->LoadPicture(path));
+    } else {
+        const Code loaded = OS->LoadPicture(path);
+        if (loaded == Code::None) heldPicture_ = path;
+        next(loaded);
+    }
     QCoreApplication::processEvents();
 
     if (f.ShowAborted) return;
@@ -365,6 +404,8 @@ void frmShow::reportError(Code code) {
 }
 
 void frmShow::CheckActivity(double x, double y) {
+    // A hack's host decides what the user's input does.
+    if (hack_.on) return;
     auto& f = state_.flags;
     if (x == f.ParkX || y == f.ParkY) return;
     f.ParkX = x;
@@ -427,7 +468,7 @@ bool frmShow::passwordLetsClose() {
 }
 
 void frmShow::closeEvent(QCloseEvent* event) {
-    if (state_.settings.PwdEnabled == QLatin1String("-1") && ShowStarted && !passwordLetsClose()) {
+    if (!hack_.on && state_.settings.PwdEnabled == QLatin1String("-1") && ShowStarted && !passwordLetsClose()) {
         event->ignore();
         return;
     }
@@ -456,6 +497,8 @@ void frmShow::MCIWnd1_ModeChange(const QString& mode) {
 // one also holds keyboard and pointer at the X server, prompt and boxes included,
 // from its first activation until it closes.
 void frmShow::grabInput(bool on) {
+    // A hack's host owns the screen and the input.
+    if (hack_.on) return;
     if (on && isVisible()) {
         covers_.showAll();
         onTop_.start([this] {

@@ -30,10 +30,18 @@
 
 namespace morlo::show {
 
+// A show drawn into a window another program owns (a screen saver daemon's, a
+// guard's): that program owns input and locking, so the show asks no password, holds
+// no input, covers no screen, leaves the pointer alone, and input does not end it.
+struct HackMode {
+    bool on = false;
+    QSize size;  // the host window's size
+};
+
 class frmShow : public QDialog {
     Q_OBJECT
 public:
-    explicit frmShow(morlo::core::AppState& state, QWidget* parent = nullptr);
+    explicit frmShow(morlo::core::AppState& state, QWidget* parent = nullptr, HackMode hack = {});
     ~frmShow() override;
 
     // Controls and off-screen partner.
@@ -56,6 +64,9 @@ public:
     void ComposeSlide();
     void CheckActivity(double x, double y);
     void MCIWnd1_ModeChange(const QString& mode);
+    // The show is told to end (by a signal, or its host window went away): it closes
+    // as soon as the running slide has stopped, which it does at its next check.
+    void endOnRequest();
 
     // The slide picker and the clock of the show's waits; tests replace them.
     Picker pick = [](int n, int last) { return morlo::core::RandomPick(n, last); };
@@ -88,14 +99,18 @@ private:
     bool userEnded() const;
     void closeWhenIdle();
     void closeIfAskedDuringSlide();
+    void refitSlide();
     void transitionFrameShown();
 
     class SlideBusy;
     bool slideBusy_ = false;
     bool closeAfterSlide_ = false;
+    bool refitAfterSlide_ = false;
+    QString heldPicture_;  // the file the picture holder was last loaded from
     platform::sound::SyncPoll previousSoundPoll_;
 
     morlo::core::AppState& state_;
+    HackMode hack_;
     bool grabbing_ = false;
     InputGrab grab_;
     ScreenCovers covers_{this};

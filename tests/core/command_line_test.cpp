@@ -64,7 +64,8 @@ TEST(CommandLine, HelpPrintsTheUsageAndWhereTheFilesAreWithoutADisplay) {
         EXPECT_EQ(r.code, 0);
         EXPECT_EQ(r.err, "");
         const QString out = QString::fromLocal8Bit(r.out);
-        for (const QString& part : {QStringLiteral("Usage: morlo [/S]"), QStringLiteral("-h, --help"),
+        for (const QString& part : {QStringLiteral("Usage: morlo [/S]"), QStringLiteral("morlo -root | -window-id ID"),
+                                    QStringLiteral("$XSCREENSAVER_WINDOW"), QStringLiteral("-h, --help"),
                                     QStringLiteral("--version"), QStringLiteral("$MORLO_DIR"),
                                     QStringLiteral("morlo.ini"), QStringLiteral("${XDG_CONFIG_HOME:-~/.config}/morlo/"),
                                     QStringLiteral("Here that is: ") + dir.path() + "/\n"})

@@ -116,29 +116,33 @@ void ProgramDir::write() const {
     for (const char* empty : {"MORLOLST.DAT", "MORLOSND.DAT", "MORLOTXT.OVR"}) writeLines(path_ + "/" + empty, {});
 }
 
-Morlo::Morlo(const XServer& server, const ProgramDir& dir) {
+Morlo::Morlo(const XServer& server, const ProgramDir& dir, std::vector<std::string> arguments,
+             const std::vector<std::string>& environment) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
         const std::string key = entry.substr(0, entry.find('='));
-        if (key != "QT_QPA_PLATFORM" && key != "DISPLAY" && key != "MORLO_DIR" && key != "XDG_RUNTIME_DIR")
+        if (key != "QT_QPA_PLATFORM" && key != "DISPLAY" && key != "MORLO_DIR" && key != "XDG_RUNTIME_DIR" &&
+            key != "XSCREENSAVER_WINDOW")
             env.push_back(entry);
     }
     env.insert(env.end(), {"QT_QPA_PLATFORM=xcb", "SDL_AUDIODRIVER=dummy", "DISPLAY=" + server.name(),
                            "MORLO_DIR=" + dir.path(), "XDG_RUNTIME_DIR=" + dir.runtimeDir()});
+    env.insert(env.end(), environment.begin(), environment.end());
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string exe = MORLO_EXE;
-    std::string mode = "/S";
-    char* argv[] = {exe.data(), mode.data(), nullptr};
+    std::vector<char*> argv{exe.data()};
+    for (auto& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
     const std::string log = dir.path() + "/morlo.log";
     pid_ = ::fork();
     if (pid_ == 0) {
         const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         ::dup2(out, STDOUT_FILENO);
         ::dup2(out, STDERR_FILENO);
-        ::execve(argv[0], argv, envp.data());
+        ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
 }

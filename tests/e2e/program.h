@@ -1,6 +1,6 @@
 // The program as a user has it: a program directory the test writes (morlo.ini,
-// the four data files, pictures) and the built morlo started on it with "/S" on
-// the test's own X server, with a private runtime directory of its own.
+// the four data files, pictures) and the built morlo started on it (with "/S", or
+// as a display hack) on the test's own X server, with a private runtime directory of its own.
 #pragma once
 
 #include "x_server.h"
@@ -53,7 +53,10 @@ private:
 
 class Morlo {
 public:
-    Morlo(const XServer& server, const ProgramDir& dir);
+    // Started with "/S", or with `arguments` and the `environment` entries
+    // ("NAME=value") added to its own.
+    Morlo(const XServer& server, const ProgramDir& dir, std::vector<std::string> arguments = {"/S"},
+          const std::vector<std::string>& environment = {});
     ~Morlo();
     Morlo(const Morlo&) = delete;
     Morlo& operator=(const Morlo&) = delete;

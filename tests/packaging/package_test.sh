@@ -2,7 +2,8 @@
 # The Debian package of a build tree: cpack makes it, dpkg installs it into a scratch
 # root (dpkg --root, dependencies taken from the host), and the installed program runs
 # from there: --version, then a show of the installed samples under its own Xvfb,
-# which must load the engine and the drawing layer from the package, not the build.
+# which must load the engine and the drawing layer from the package, not the build,
+# and the same samples as a display hack on the root window.
 # package_test.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -101,6 +102,18 @@ import -display "$DISPLAY" -window root "$scratch/screen.png"
 [[ $(convert "$scratch/screen.png" -format '%[fx:maxima>0]' info:) == 1 ]] || fail "the screen stayed black"
 kill "$show"
 wait "$show" 2>/dev/null || true
+show=
+
+# The display hack as XScreenSaver starts it, for three seconds, then told to end.
+env -u QT_QPA_PLATFORM -u XSCREENSAVER_WINDOW MORLO_DIR="$samples/" XDG_RUNTIME_DIR="$scratch/run" \
+  XDG_CONFIG_HOME="$scratch/config" SDL_AUDIODRIVER=dummy "$root/usr/bin/morlo" -root >"$scratch/hack.out" 2>&1 &
+show=$!
+sleep 3
+kill -0 "$show" 2>/dev/null || { cat "$scratch/hack.out"; fail "the hack ended by itself"; }
+import -display "$DISPLAY" -window root "$scratch/hack.png"
+[[ $(convert "$scratch/hack.png" -format '%[fx:maxima>0]' info:) == 1 ]] || fail "the hack left the screen black"
+kill -TERM "$show"
+wait "$show" || { cat "$scratch/hack.out"; fail "the hack did not end cleanly on SIGTERM"; }
 show=
 
 run_dpkg -r morlo

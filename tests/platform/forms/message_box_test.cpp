@@ -155,6 +155,46 @@ TEST_F(MessageBox, InShowModeTheUserCanStillAnswerFirst) {
     EXPECT_TRUE(seen);
 }
 
+TEST_F(MessageBox, SilentNoBoxComesUpAndOnlyTheLineRemains) {
+    struct Case {
+        Buttons buttons;
+        int defaultButton;
+        Answer expected;
+    };
+    const Case cases[] = {
+        {Buttons::Ok, 0, Answer::Ok},
+        {Buttons::YesNo, 1, Answer::No},
+        {Buttons::OkCancel, 1, Answer::Cancel},
+        {Buttons::RetryCancel, 7, Answer::Retry},  // no such button: the first is the default
+    };
+    bool handlerAsked = false;
+    const auto previous = setMessageHandler([&](const MessageRequest&) {
+        handlerAsked = true;
+        return Answer::Yes;
+    });
+    // A box that came up after all is closed, and counts against the case.
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << "a box came up";
+            box->done(0);
+        }
+    });
+    guard.start(5);
+    EXPECT_FALSE(setSilent(true));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.buttons));
+        Answer answer = Answer::Yes;
+        const QByteArray written = stderrOf(
+            [&] { answer = MsgBox("Nobody\rlooks", c.buttons, Icon::Exclamation, kDefaultTitle, c.defaultButton); });
+        EXPECT_EQ(answer, c.expected);
+        EXPECT_EQ(written, "morlo: Nobody looks\n");
+    }
+    EXPECT_TRUE(setSilent(false));
+    setMessageHandler(previous);
+    EXPECT_FALSE(handlerAsked);
+}
+
 TEST(MessageLog, EveryTextIsOneLineOnStderr) {
     const std::pair<QString, QString> cases[] = {
         {"Out of memory.", "morlo: Out of memory."},
