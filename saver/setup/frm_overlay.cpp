@@ -7,6 +7,7 @@
 #include "platform/forms/list_box.h"
 #include "platform/forms/panel_3d.h"
 #include "platform/forms/status_help.h"
+#include "platform/forms/title_bar_only.h"
 #include "platform/forms/twips.h"
 #include "saver/core/slide_rules.h"
 #include "saver/core/text_numbers.h"
@@ -92,6 +93,7 @@ frmOverlay::frmOverlay(morlo::core::AppState& state, frmOvlDisp& preview, QWidge
     setAutoFillBackground(true);
     buildControls();
     buildHelp();
+    platform::forms::TitleBarOnly(this);
     Form_Load();
 }
 
