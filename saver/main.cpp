@@ -7,6 +7,8 @@
 #include "saver/core/end_signals.h"
 #include "saver/core/startup.h"
 #include "saver/core/usage.h"
+#include "saver/guard/guard.h"
+#include "saver/guard/guard_link.h"
 #include "saver/setup/frm_setup.h"
 #include "saver/setup/help_window.h"
 #include "saver/show/frm_show.h"
@@ -51,6 +53,18 @@ int runHack(morlo::core::AppState& state, quint32 window, const morlo::core::End
     return 0;
 }
 
+// The show behind its guard, in the guard's window.
+void runGuarded(morlo::core::AppState& state, quint32 window) {
+    morlo::show::HostWindow host(window);
+    if (!host.exists()) return;
+    morlo::show::frmShow show(state);
+    show.setWindowState(Qt::WindowNoState);
+    morlo::guard::GuardLink link(morlo::guard::kShowFd, &show);
+    show.guarded = morlo::show::frmShow::Guarded{[&link] { link.listen(); }, [&link] { link.reportAccepted(); }};
+    host.embed(&show);
+    show.exec();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,6 +93,10 @@ int main(int argc, char** argv) {
     modes.hackWindow = [&endSignals](morlo::core::AppState& state, quint32 window) {
         return runHack(state, window, *endSignals);
     };
+    modes.guardShow = [](morlo::core::AppState& state) {
+        return morlo::guard::RunGuard(state, QCoreApplication::applicationFilePath());
+    };
+    modes.guardedWindow = runGuarded;
     morlo::setup::installHelpWindow();
     const int code = morlo::core::Main(app.arguments().mid(1), QApplication::applicationDirPath(), modes);
     platform::sound::closeAudio();

@@ -10,6 +10,7 @@
 #include "saver/core/single_instance.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -48,6 +49,16 @@ void PrepareShow(AppState& state) {
     state.flags.PauseBusy = false;
 }
 
+// The guard's show: settings and tables read anew, no boxes held back.
+int RunGuarded(const QString& executableDir, quint32 window, const Modes& modes) {
+    const bool wasShowMode = platform::forms::setShowMode(true);
+    AppState state;
+    LoadEverything(state, executableDir);
+    RunShow(state, [&](AppState& s) { modes.guardedWindow(s, window); });
+    platform::forms::setShowMode(wasShowMode);
+    return 0;
+}
+
 int RunHack(const QString& executableDir, quint32 window, const Modes& modes) {
     const bool wasSilent = platform::forms::setSilent(true);
     AppState state;
@@ -72,18 +83,45 @@ StartMode StartModeOf(const QStringList& arguments, const QString& screensaverWi
     if (arguments.isEmpty()) return daemon ? daemonWindow() : StartMode{};
     if (IsShowMode(arguments)) return {StartKind::Show, 0, {}};
     const QString& first = arguments.front();
-    if (arguments.size() == 1 && (first == QLatin1String("-root") || first == QLatin1String("--root")))
-        return daemon ? daemonWindow() : StartMode{StartKind::Hack, 0, {}};
-    if (first != QLatin1String("-window-id") && first != QLatin1String("--window-id")) return {};
-    if (arguments.size() == 1) return {StartKind::Invalid, 0, first + QStringLiteral(" needs a window id")};
-    if (arguments.size() == 2) return hackInto(arguments[1], first + ' ' + arguments[1]);
-    return {};
+    if (arguments.size() == 2 && first == QLatin1String("--guarded")) {
+        if (const auto window = windowIdOf(arguments[1])) return {StartKind::Guarded, *window, {}};
+        return {StartKind::Invalid, 0, first + ' ' + arguments[1] + QStringLiteral(": not a window id")};
+    }
+    const auto isRoot = [](const QString& a) { return a == QLatin1String("-root") || a == QLatin1String("--root"); };
+    const auto isWindowId = [](const QString& a) {
+        return a == QLatin1String("-window-id") || a == QLatin1String("--window-id");
+    };
+    if (std::none_of(arguments.begin(), arguments.end(), [&](const QString& a) { return isRoot(a) || isWindowId(a); }))
+        return {};
+    // A display hack's options, in any order: XScreenSaver's preview gives
+    // "--root --window-id ID", and the window named wins over the root.
+    std::optional<StartMode> named;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (isRoot(a)) continue;
+        if (!isWindowId(a))
+            return {StartKind::Invalid, 0, a + QStringLiteral(": not an option of a display hack (-root, -window-id ID)")};
+        if (i + 1 == arguments.size()) return {StartKind::Invalid, 0, a + QStringLiteral(" needs a window id")};
+        const QString& id = arguments[++i];
+        named = hackInto(id, a + ' ' + id);
+        if (named->kind == StartKind::Invalid) return *named;
+    }
+    if (named) return *named;
+    return daemon ? daemonWindow() : StartMode{StartKind::Hack, 0, {}};
 }
 
-void LoadEverything(AppState& state, const QString& executableDir) {
+void LoadProgramSettings(AppState& state, const QString& executableDir) {
     state.AppDir = ResolveAppDir(executableDir);
     state.HelpFile = state.AppDir + QStringLiteral("morlo211.hlp");
     LoadSettings(state);
+}
+
+void LoadEverything(AppState& state, const QString& executableDir) {
+    LoadProgramSettings(state, executableDir);
+    LoadTables(state);
+}
+
+void LoadTables(AppState& state) {
     LoadPlaylist(state);
     LoadOverlayText(state);
     LoadTransitions(state);
@@ -97,24 +135,31 @@ int Main(const QStringList& arguments, const QString& executableDir, const Modes
         return kBadCommandLine;
     }
     if (mode.kind == StartKind::Hack) return RunHack(executableDir, mode.window, modes);
+    if (mode.kind == StartKind::Guarded && modes.guardedWindow) return RunGuarded(executableDir, mode.window, modes);
     const bool show = mode.kind == StartKind::Show;
     // Nobody may be at the screen: no box before the show may hold it up either.
     const bool wasShowMode = platform::forms::setShowMode(show);
+    int code = 0;
     SingleInstance instance(ResolveAppDir(executableDir));
     if (!instance.acquire()) {
         const auto code = instance.activateRunning();
         if (code != platform::errors::Code::None) ReportError(code);
     } else {
         AppState state;
-        LoadEverything(state, executableDir);
-        if (show) {
-            RunShow(state, modes.showWindow);
+        LoadProgramSettings(state, executableDir);
+        if (show && state.settings.PwdEnabled == QLatin1String("-1") && modes.guardShow) {
+            code = modes.guardShow(state);
         } else {
-            modes.setupWindow(state);
+            LoadTables(state);
+            if (show) {
+                RunShow(state, modes.showWindow);
+            } else {
+                modes.setupWindow(state);
+            }
         }
     }
     platform::forms::setShowMode(wasShowMode);
-    return 0;
+    return code;
 }
 
 void RunShow(AppState& state, const std::function<void(AppState&)>& showWindow) {

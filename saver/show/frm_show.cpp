@@ -459,7 +459,10 @@ bool frmShow::passwordLetsClose() {
     platform::forms::ShowCursor(false);
     draw_copy(visibleArea.handle(), 0, 0, OS->Picture1.width(), OS->Picture1.height(), OS->Picture1.handle(), 0, 0);
     Picture1->repaint();
-    if (f.PasswordAccepted == QLatin1String("True")) return true;
+    if (f.PasswordAccepted == QLatin1String("True")) {
+        if (guarded && guarded->passwordAccepted) guarded->passwordAccepted();
+        return true;
+    }
     f.ShowAborted = false;
     f.ShowActive = true;
     f.StopPause = false;
@@ -468,6 +471,12 @@ bool frmShow::passwordLetsClose() {
 }
 
 void frmShow::closeEvent(QCloseEvent* event) {
+    // Closed already: a handler that was waiting when the show closed (the grace
+    // second of a movement) asks again as it returns, and gets no second prompt.
+    if (ShowStarted && !isVisible()) {
+        event->accept();
+        return;
+    }
     if (!hack_.on && state_.settings.PwdEnabled == QLatin1String("-1") && ShowStarted && !passwordLetsClose()) {
         event->ignore();
         return;
@@ -499,6 +508,10 @@ void frmShow::MCIWnd1_ModeChange(const QString& mode) {
 void frmShow::grabInput(bool on) {
     // A hack's host owns the screen and the input.
     if (hack_.on) return;
+    if (guarded) {
+        if (on && guarded->inputReady) guarded->inputReady();
+        return;
+    }
     if (on && isVisible()) {
         covers_.showAll();
         onTop_.start([this] {

@@ -26,7 +26,9 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace morlo::show {
 
@@ -64,6 +66,15 @@ public:
     void ComposeSlide();
     void CheckActivity(double x, double y);
     void MCIWnd1_ModeChange(const QString& mode);
+    // Drawn into its guard's window: the guard holds screens, input and stacking and
+    // hands the input on; it hears when the show takes input and when the right
+    // password closes the show.
+    struct Guarded {
+        std::function<void()> inputReady;
+        std::function<void()> passwordAccepted;
+    };
+    std::optional<Guarded> guarded;
+
     // The show is told to end (by a signal, or its host window went away): it closes
     // as soon as the running slide has stopped, which it does at its next check.
     void endOnRequest();

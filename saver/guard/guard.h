@@ -1,0 +1,19 @@
+// The guard of a password-protected show: a small part of the program that covers
+// every screen with black windows of its own and holds keyboard and pointer for the
+// whole show, while the show runs as its child process, drawn into the guard's
+// window, with the input handed on to it. The desktop comes back only when the show
+// reports the right password. Should the show die, end otherwise or hang, the guard
+// keeps the screens black and held and asks for the password itself.
+#pragma once
+
+#include "saver/core/app_state.h"
+
+#include <QString>
+
+namespace morlo::guard {
+
+// Runs the show `executable` behind the guard; returns the exit code (0 once the
+// right password was given).
+int RunGuard(const morlo::core::AppState& state, const QString& executable);
+
+}  // namespace morlo::guard

@@ -1,0 +1,130 @@
+// Stacking and focus, straight from the X server.
+#include "keep_above.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace morlo::guard {
+
+namespace {
+constexpr int kCheckMs = 250;
+
+xcb_connection_t* connection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+template <typename T>
+std::unique_ptr<T, decltype(&std::free)> own(T* reply) {
+    return {reply, &std::free};
+}
+
+// The root's child that holds `window`: itself, or a window manager's frame.
+xcb_window_t topOf(xcb_connection_t* c, xcb_window_t window, xcb_window_t* root) {
+    for (;;) {
+        const auto tree = own(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+        if (!tree) return XCB_NONE;
+        *root = tree->root;
+        if (tree->parent == tree->root || tree->parent == XCB_NONE) return window;
+        window = tree->parent;
+    }
+}
+
+bool viewable(xcb_connection_t* c, xcb_window_t window) {
+    const auto a = own(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    return a && a->map_state == XCB_MAP_STATE_VIEWABLE && a->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
+}
+
+enum class Kind { Cover, Show };
+using Ours = std::map<xcb_window_t, Kind>;
+
+// Bottom to top: covers, then the show's windows, and nothing else in sight above
+// the first cover.
+bool inOrder(xcb_connection_t* c, const std::vector<xcb_window_t>& stack, const Ours& ours) {
+    bool cover = false;
+    bool show = false;
+    for (const xcb_window_t w : stack) {
+        const auto it = ours.find(w);
+        if (it == ours.end()) {
+            if (cover && viewable(c, w)) return false;
+        } else if (it->second == Kind::Cover) {
+            if (show) return false;
+            cover = true;
+        } else {
+            if (!cover) return false;
+            show = true;
+        }
+    }
+    return true;
+}
+
+void raise(xcb_connection_t* c, xcb_window_t w) {
+    const uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(c, w, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+}
+}  // namespace
+
+KeepAbove::KeepAbove(Covers covers, ShowWindows showWindows)
+    : covers_(std::move(covers)), showWindows_(std::move(showWindows)) {
+    timer_.setInterval(kCheckMs);
+    connect(&timer_, &QTimer::timeout, this, &KeepAbove::check);
+}
+
+void KeepAbove::start() {
+    if (connection()) timer_.start();
+}
+
+void KeepAbove::check() {
+    xcb_connection_t* c = connection();
+    if (!c) return;
+    std::map<xcb_window_t, Ours> byRoot;
+    std::vector<xcb_window_t> showTops;
+    xcb_window_t primary = XCB_NONE;
+    for (QWidget* w : covers_()) {
+        if (!w->isVisible()) continue;
+        xcb_window_t root = XCB_NONE;
+        const xcb_window_t top = topOf(c, static_cast<xcb_window_t>(w->winId()), &root);
+        if (top == XCB_NONE) continue;
+        byRoot[root][top] = Kind::Cover;
+        if (primary == XCB_NONE) primary = static_cast<xcb_window_t>(w->winId());
+    }
+    for (const quint32 id : showWindows_()) {
+        xcb_window_t root = XCB_NONE;
+        const xcb_window_t top = topOf(c, id, &root);
+        if (top == XCB_NONE || !viewable(c, id)) continue;
+        byRoot[root][top] = Kind::Show;
+        showTops.push_back(id);
+    }
+    const auto focus = own(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    if (focus) {
+        bool ours = false;
+        if (focus->focus != XCB_NONE && focus->focus != XCB_INPUT_FOCUS_POINTER_ROOT) {
+            xcb_window_t root = XCB_NONE;
+            const xcb_window_t top = topOf(c, focus->focus, &root);
+            const auto stack = byRoot.find(root);
+            ours = stack != byRoot.end() && stack->second.count(top);
+            // The show's window in front has the keys, not a cover behind it.
+            if (ours && !showTops.empty() && stack->second.at(top) == Kind::Cover) ours = false;
+        }
+        const xcb_window_t target = showTops.empty() ? primary : showTops.back();
+        if (!ours && target != XCB_NONE) xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, target, XCB_CURRENT_TIME);
+    }
+    for (const auto& [root, ours] : byRoot) {
+        const auto tree = own(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr));
+        if (!tree) continue;
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        const std::vector<xcb_window_t> stack(children, children + xcb_query_tree_children_length(tree.get()));
+        if (inOrder(c, stack, ours)) continue;
+        for (const Kind kind : {Kind::Cover, Kind::Show})
+            for (const xcb_window_t w : stack)
+                if (const auto it = ours.find(w); it != ours.end() && it->second == kind) raise(c, w);
+    }
+    xcb_flush(c);
+}
+
+}  // namespace morlo::guard

@@ -1,0 +1,31 @@
+// Keeps the guard's covers above every other program's windows, and the show's own
+// windows (its prompt, its boxes) above the covers, checked four times a second; the
+// keyboard focus, when another program took it, goes back to the show's front
+// window, else to the primary cover. Without an X display it does nothing.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace morlo::guard {
+
+class KeepAbove : public QObject {
+public:
+    using Covers = std::function<std::vector<QWidget*>()>;
+    using ShowWindows = std::function<std::vector<quint32>()>;
+
+    KeepAbove(Covers covers, ShowWindows showWindows);
+    void start();
+    void check();
+
+private:
+    QTimer timer_;
+    Covers covers_;
+    ShowWindows showWindows_;
+};
+
+}  // namespace morlo::guard

@@ -1,0 +1,132 @@
+// A protected show runs behind its guard: killing or stopping the show leaves the
+// screens black and held, and only the right password typed into the guard's own
+// prompt gives the desktop back.
+#include "e2e_test.h"
+
+#include <csignal>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace e2e {
+namespace {
+
+// Where the guard's prompt sits on the 800 x 600 screen.
+constexpr Rect kGuardPrompt{220, 225, 360, 150};
+// Its message, above the entry.
+constexpr Rect kGuardMessage{234, 239, 332, 90};
+
+// The process whose parent is `parent`, if there is one.
+std::optional<pid_t> childOf(pid_t parent) {
+    DIR* proc = ::opendir("/proc");
+    if (!proc) return std::nullopt;
+    std::optional<pid_t> found;
+    while (const dirent* e = ::readdir(proc)) {
+        const std::string name = e->d_name;
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat("/proc/" + name + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        char state = 0;
+        pid_t ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent && state != 'Z') found = std::stoi(name);
+    }
+    ::closedir(proc);
+    return found;
+}
+
+class Guard : public E2e {
+protected:
+    void SetUp() override {
+        E2e::SetUp();
+        dir_.picture("a.bmp", 40, 40, kMagenta);
+        dir_.protect("Secret");
+        morlo_ = start();
+        ASSERT_TRUE(waitFor([&] { return x_.shot().at(400, 300) == kMagenta; }, 5s)) << "the show's slide";
+        ASSERT_TRUE(waitFor([&] { return (show_ = childOf(morlo_->pid())).has_value(); }, 2s)) << "the show";
+    }
+
+    void TearDown() override {
+        if (show_ && ::kill(*show_, 0) == 0) ::kill(*show_, SIGKILL);
+        E2e::TearDown();
+    }
+
+    // The guard's prompt drawn alone on black, nothing of the show left.
+    bool guardPromptUp() const {
+        const Shot s = x_.shot();
+        return s.inkBox() == kGuardPrompt && s.count(kGuardMessage, kWhite) > kGuardMessage.width * 10;
+    }
+
+    int messageInk() const {
+        return kGuardMessage.width * kGuardMessage.height - x_.shot().count(kGuardMessage, kWhite);
+    }
+
+    bool othersShutOut() const {
+        const OtherClient other(x_);
+        return other.keyboardRefused() && other.pointerRefused();
+    }
+
+    bool desktopBack() const {
+        const OtherClient other(x_);
+        return !other.keyboardRefused() && !other.pointerRefused() && !x_.hasWindow(kShowTitle) &&
+               x_.shot().at(400, 300) == kWhite;
+    }
+
+    std::unique_ptr<Morlo> morlo_;
+    std::optional<pid_t> show_;
+};
+
+enum class End { Kill, Stop };
+
+class GuardAfter : public Guard, public testing::WithParamInterface<End> {
+protected:
+    void endTheShow() {
+        ::kill(*show_, GetParam() == End::Kill ? SIGKILL : SIGSTOP);
+        // A stopped show is found out by its missed answers within a few seconds.
+        ASSERT_TRUE(waitFor([&] { return guardPromptUp(); }, 6s)) << "the guard's prompt";
+        EXPECT_FALSE(childOf(morlo_->pid()).has_value()) << "the show is gone for good";
+    }
+};
+
+TEST_P(GuardAfter, TheScreenStaysBlackAndHeldAndOnlyTheRightPasswordGivesItBack) {
+    endTheShow();
+    EXPECT_TRUE(covered(0, kGuardPrompt));
+    EXPECT_TRUE(othersShutOut());
+    EXPECT_TRUE(morlo_->running());
+
+    const int firstMessage = messageInk();
+    x_.type("secret");
+    x_.key("Return");
+    EXPECT_TRUE(waitFor([&] { return messageInk() > firstMessage; }, 3s)) << "the wrong password's message";
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(morlo_->running());
+    EXPECT_TRUE(covered(0, kGuardPrompt));
+    EXPECT_TRUE(othersShutOut());
+
+    for (int i = 0; i < 6; ++i) x_.key("BackSpace");
+    x_.type("Secret");
+    x_.key("Return");
+    EXPECT_EQ(morlo_->waitForExit(3s), 0);
+    EXPECT_TRUE(waitFor([&] { return desktopBack(); }, 2s)) << "grabs let go, windows gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, GuardAfter, testing::Values(End::Kill, End::Stop),
+                         [](const auto& info) { return info.param == End::Kill ? "KillOfTheShow" : "HungShow"; });
+
+TEST_F(Guard, TheShowsOwnPromptEndsShowAndGuardTogether) {
+    x_.key("space");
+    ASSERT_TRUE(waitFor([&] { return prompt().has_value(); }, 3s));
+    x_.type("Secret");
+    x_.key("Return");
+    EXPECT_EQ(morlo_->waitForExit(3s), 0);
+    EXPECT_FALSE(childOf(morlo_->pid()).has_value());
+    EXPECT_TRUE(waitFor([&] { return desktopBack(); }, 2s));
+}
+
+}  // namespace
+}  // namespace e2e
