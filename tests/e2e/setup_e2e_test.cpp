@@ -1,0 +1,275 @@
+// The setup window as a user has it: the program started without "/S", its controls
+// clicked and typed at where the window draws them, and what is left on disk after
+// OK or CANCEL; a test show from it covers the screen and gives the setup back.
+#include "e2e_test.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A control's place in twips (15 to the pixel) inside its container.
+struct Twips {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+constexpr int px(int twips) { return twips / 15; }
+
+constexpr Size kSetupSize{px(4575), px(6255)};
+constexpr Twips kFrame3D4{180, 405, 4200, 2130};
+constexpr Twips kDir1{60, 405, 2160, 1605};
+constexpr Twips kFile1{2280, 405, 1800, 1590};
+constexpr Twips kFrame3D8{180, 2655, 4200, 1950};
+constexpr Twips kCheck3D5{1635, 330, 1500, 285};
+constexpr Twips kCheck3D1{1635, 630, 1545, 285};
+constexpr Twips kPanel3D2{180, 4710, 4200, 510};
+constexpr Twips kCmdOK{60, 60, 1000, 375};
+constexpr Twips kCmdShow{1075, 60, 1000, 375};
+constexpr Twips kCmdCancel{3100, 60, 1000, 375};
+
+// The face of the setup's 3-D panels.
+constexpr Rgb kFace{192, 192, 192};
+constexpr Rect kSlide{300, 250, 200, 100};  // a 200 x 100 picture centred on 800 x 600
+constexpr Ms kOpen = 10s;
+constexpr Ms kExit = 5s;
+
+// A control on the screen: the window's corner plus each container's offset.
+Rect place(const Rect& window, std::initializer_list<Twips> chain) {
+    Rect r{window.x, window.y, 0, 0};
+    for (const Twips& t : chain) {
+        r.x += px(t.left);
+        r.y += px(t.top);
+        r.width = px(t.width);
+        r.height = px(t.height);
+    }
+    return r;
+}
+
+void clickInside(const XServer& x, const Rect& r) { x.click(r.x + r.width / 2, r.y + r.height / 2); }
+
+// A check box is clicked on its square, at its left end.
+void clickCheckBox(const XServer& x, const Rect& r) { x.click(r.x + 7, r.y + r.height / 2); }
+
+bool dark(Rgb c) { return c.r + c.g + c.b < 300; }
+bool coloured(Rgb c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 60; }
+
+int darkIn(const Shot& s, const Rect& area) {
+    int n = 0;
+    for (int y = area.y; y < area.y + area.height; ++y)
+        for (int x = area.x; x < area.x + area.width; ++x)
+            if (dark(s.at(x, y))) ++n;
+    return n;
+}
+
+// The highlighted row of a list: the rows drawn mostly in the highlight colour.
+struct Band {
+    int top = -1;
+    int height = 0;
+};
+
+Band highlightIn(const Shot& s, const Rect& list) {
+    Band band;
+    for (int y = list.y; y < list.y + list.height; ++y) {
+        int n = 0;
+        for (int x = list.x; x < list.x + list.width; ++x)
+            if (coloured(s.at(x, y))) ++n;
+        if (n > list.width / 3) {
+            if (band.top < 0) band.top = y;
+            band.height = y - band.top + 1;
+        } else if (band.top >= 0) {
+            break;
+        }
+    }
+    return band;
+}
+
+struct FileState {
+    std::string bytes;
+    timespec mtime{};
+    bool operator==(const FileState& o) const {
+        return bytes == o.bytes && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec;
+    }
+};
+
+class Setup : public E2e {
+protected:
+    // Writes the program directory with every file dated in the past, so that a
+    // rewrite shows in its time, starts the setup and waits until it is drawn.
+    std::unique_ptr<Morlo> open() {
+        dir_.write();
+        const timespec past[2] = {{978307200, 0}, {978307200, 0}};
+        for (const auto& [path, state] : files()) ::utimensat(AT_FDCWD, path.c_str(), past, 0);
+        before_ = files();
+        auto morlo = std::make_unique<Morlo>(x_, dir_, std::vector<std::string>{});
+        std::optional<Rect> w;
+        EXPECT_TRUE(waitFor([&] { return (w = setupWindow()) && setupDrawn(*w); }, kOpen))
+            << "the setup window did not appear";
+        window_ = w.value_or(Rect{});
+        return morlo;
+    }
+
+    std::optional<Rect> setupWindow() const {
+        for (const Rect& r : x_.windowsTitled(kShowTitle))
+            if (r.width == kSetupSize.width && r.height == kSetupSize.height) return r;
+        return std::nullopt;
+    }
+
+    // Its panels are up: a good part of the window is their grey face (the lists
+    // and the status line take most of the rest).
+    bool setupDrawn(const Rect& w) const { return x_.shot().count(w, kFace) > w.width * w.height / 4; }
+
+    Rect at(std::initializer_list<Twips> chain) const { return place(window_, chain); }
+
+    // Every file of the program directory but the test's own log and the runtime
+    // directory, by path.
+    std::map<std::string, FileState> files() const {
+        std::map<std::string, FileState> found;
+        for (const auto& e : fs::recursive_directory_iterator(dir_.path())) {
+            const std::string path = e.path().string();
+            if (!e.is_regular_file() || e.path().filename() == "morlo.log" || path.starts_with(dir_.runtimeDir()))
+                continue;
+            std::ifstream in(path, std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            struct stat st {};
+            ::stat(path.c_str(), &st);
+            found[path] = {bytes.str(), st.st_mtim};
+        }
+        return found;
+    }
+
+    // A value of morlo.ini's "ssmorlo" section as it is on disk.
+    std::optional<std::string> setting(const std::string& key) const {
+        std::ifstream in(dir_.path() + "/morlo.ini", std::ios::binary);
+        bool inSection = false;
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.starts_with('[')) inSection = line == "[ssmorlo]";
+            if (inSection && line.starts_with(key + "=")) return line.substr(key.size() + 1);
+        }
+        return std::nullopt;
+    }
+
+    // Clicks an unchecked box and waits until its square shows the check mark.
+    void check(const Twips& box) {
+        const Rect r = at({kFrame3D8, box});
+        const Rect square{r.x, r.y + r.height / 2 - 8, 16, 16};
+        const int before = darkIn(x_.shot(), square);
+        clickCheckBox(x_, r);
+        EXPECT_TRUE(waitFor([&] { return darkIn(x_.shot(), square) > before + 10; }, 2s)) << "no check mark";
+    }
+
+    Rect window_;
+    std::map<std::string, FileState> before_;
+};
+
+TEST_F(Setup, OpensGreyAndCentredAndOkWritesTheSwitchAndEveryDataFile) {
+    dir_.picture("a.bmp", 200, 100, kRed);
+    const auto morlo = open();
+    EXPECT_EQ(window_, (Rect{(800 - kSetupSize.width) / 2, (600 - kSetupSize.height) / 2, kSetupSize.width,
+                             kSetupSize.height}));
+    check(kCheck3D5);
+    clickInside(x_, at({kPanel3D2, kCmdOK}));
+    ASSERT_EQ(morlo->waitForExit(kExit), 0);
+
+    EXPECT_EQ(setting("UseOverlay"), "True");
+    EXPECT_EQ(setting("UseFX"), "False") << "an untouched switch keeps its value";
+    EXPECT_EQ(setting("Playspeed"), "1000");
+    const auto after = files();
+    for (const char* name : {"MORLOLST.DAT", "MORLOTRN.DAT", "MORLOSND.DAT", "MORLOTXT.OVR"}) {
+        const std::string path = dir_.path() + "/" + name;
+        ASSERT_TRUE(after.count(path)) << name;
+        EXPECT_GT(after.at(path).mtime.tv_sec, before_.at(path).mtime.tv_sec) << name << " is written";
+    }
+    const std::string picture = dir_.path() + "/a.bmp";
+    EXPECT_EQ(after.at(picture), before_.at(picture)) << "the picture is left alone";
+}
+
+TEST_F(Setup, CancelAfterChangesLeavesEveryFileAsItWas) {
+    dir_.picture("a.bmp", 200, 100, kRed);
+    const auto morlo = open();
+    check(kCheck3D5);
+    check(kCheck3D1);
+    clickInside(x_, at({kPanel3D2, kCmdCancel}));
+    ASSERT_EQ(morlo->waitForExit(kExit), 0);
+    EXPECT_EQ(files(), before_);
+}
+
+// How a user opens the folder below the open one in the directory list: a click
+// on the open one, the down arrow and `key`, or without a key a double click.
+struct Way {
+    const char* name;
+    const char* key;
+};
+
+void PrintTo(const Way& w, std::ostream* os) { *os << w.name; }
+
+class PictureFolder : public Setup, public testing::WithParamInterface<Way> {};
+
+TEST_P(PictureFolder, OpenedInTheDirectoryListIsTheShowsFolderAfterOk) {
+    fs::create_directory(dir_.path() + "/pics");
+    dir_.picture("pics/a.bmp", 200, 100, kRed);
+    const auto morlo = open();
+    const Rect dirList = at({kFrame3D4, kDir1});
+    const Rect inner{dirList.x + 2, dirList.y + 2, dirList.width - 4, dirList.height - 4};
+    const Band current = highlightIn(x_.shot(), inner);
+    ASSERT_GT(current.height, 4) << "the open folder is highlighted";
+    const int openRow = current.top + current.height / 2;
+    const int below = openRow + current.height;  // the first folder inside it: "pics"
+    const int x = inner.x + inner.width / 2;
+    const Rect fileList = at({kFrame3D4, kFile1});
+    const int filesBefore = darkIn(x_.shot(), fileList);
+    if (const char* key = GetParam().key) {
+        x_.click(x, openRow);
+        x_.key("Down");
+        EXPECT_TRUE(waitFor([&] { return highlightIn(x_.shot(), inner).top > current.top; }, 2s));
+        x_.key(key);
+    } else {
+        x_.click(x, below);
+        x_.click(x, below);
+    }
+    EXPECT_TRUE(waitFor([&] { return darkIn(x_.shot(), fileList) > filesBefore + 20; }, 2s))
+        << "the file list shows the folder's picture";
+    clickInside(x_, at({kPanel3D2, kCmdOK}));
+    ASSERT_EQ(morlo->waitForExit(kExit), 0);
+    std::string folder = setting("GFileDir").value_or("");
+    if (folder.ends_with('/')) folder.pop_back();
+    EXPECT_EQ(folder, dir_.path() + "/pics");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PictureFolder,
+                         testing::Values(Way{"Enter", "Return"}, Way{"Space", "space"}, Way{"DoubleClick", nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Setup, ShowCoversTheScreenAboveTheSetupAndAKeyGivesTheSetupBack) {
+    dir_.picture("a.bmp", 200, 100, kRed);
+    const auto morlo = open();
+    clickInside(x_, at({kPanel3D2, kCmdShow}));
+    ASSERT_TRUE(waitFor([&] { return covered(0, kSlide); }, kOpen)) << "the show did not cover the screen";
+    // Long enough for the show to put its windows in order a few times.
+    EXPECT_FALSE(waitFor([&] { return !covered(0, kSlide); }, 1500ms)) << "something came up over the show";
+    EXPECT_EQ(x_.shot().count(window_, kFace), 0) << "the setup window shows through";
+
+    x_.key("Escape");
+    EXPECT_TRUE(waitFor([&] { return setupWindow() == window_ && setupDrawn(window_) &&
+                                     x_.windowsTitled(kShowTitle).size() == 1; },
+                        3s))
+        << "the setup window is not back alone";
+    EXPECT_TRUE(morlo->running());
+    clickInside(x_, at({kPanel3D2, kCmdCancel}));
+    ASSERT_EQ(morlo->waitForExit(kExit), 0);
+    EXPECT_EQ(files(), before_) << "a test show writes nothing";
+}
+
+}  // namespace
+}  // namespace e2e
