@@ -30,9 +30,9 @@ DrawSurface make(int32_t width, int32_t height) {
 Pixels allocateBlack(int32_t width, int32_t height) {
     const int64_t count = int64_t(width) * height;
     if (count > DRAW_MAX_PIXELS) return nullptr;
-    void* raw = ::operator new[](size_t(std::max<int64_t>(count, 1)) * sizeof(uint32_t),
-                                 std::align_val_t(64), std::nothrow);
-    Pixels p(static_cast<uint32_t*>(raw));
+    void* raw = ::operator new[](kPixelsOffset + size_t(std::max<int64_t>(count, 1)) * sizeof(uint32_t),
+                                 std::align_val_t(kPixelsPage), std::nothrow);
+    Pixels p(raw ? reinterpret_cast<uint32_t*>(static_cast<char*>(raw) + kPixelsOffset) : nullptr);
     if (p) std::fill_n(p.get(), count, 0xFF000000u);
     return p;
 }

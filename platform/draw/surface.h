@@ -5,15 +5,23 @@
 #include "platform/draw/draw.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
 
 namespace platform::draw {
 
-// Pixel rows start on cache-line boundaries when the width is a multiple of 16.
+// Pixels start half a page into a page-aligned block, so rows start on cache-line
+// boundaries when the width is a multiple of 16, and a copy between a surface and a
+// page-aligned buffer (a window's shared-memory image) is never slowed by their
+// addresses being a few bytes apart modulo the page, where each load waits on a
+// store it only seems to depend on. Between two surfaces the offsets are equal.
+constexpr size_t kPixelsPage = 4096, kPixelsOffset = kPixelsPage / 2;
 struct AlignedFree {
-    void operator()(uint32_t* p) const { ::operator delete[](p, std::align_val_t(64)); }
+    void operator()(uint32_t* p) const {
+        ::operator delete[](reinterpret_cast<char*>(p) - kPixelsOffset, std::align_val_t(kPixelsPage));
+    }
 };
 using Pixels = std::unique_ptr<uint32_t[], AlignedFree>;
 
