@@ -169,6 +169,21 @@ protected:
         EXPECT_TRUE(waitFor([&] { return darkIn(x_.shot(), square) > before + 10; }, 2s)) << "no check mark";
     }
 
+    // The setup's grey showing at its place, leaving out `over` (a window of the
+    // show's that may be grey itself).
+    int setupShowing(const Rect& over = {}) const {
+        const Shot s = x_.shot();
+        int n = 0;
+        for (int y = window_.y; y < window_.y + window_.height; ++y)
+            for (int x = window_.x; x < window_.x + window_.width; ++x)
+                if (!over.contains(x, y) && s.at(x, y) == kFace) ++n;
+        return n;
+    }
+
+    bool setupBackAlone() const {
+        return setupWindow() == window_ && setupDrawn(window_) && x_.windowsTitled(kShowTitle).size() == 1;
+    }
+
     Rect window_;
     std::map<std::string, FileState> before_;
 };
@@ -258,17 +273,34 @@ TEST_F(Setup, ShowCoversTheScreenAboveTheSetupAndAKeyGivesTheSetupBack) {
     ASSERT_TRUE(waitFor([&] { return covered(0, kSlide); }, kOpen)) << "the show did not cover the screen";
     // Long enough for the show to put its windows in order a few times.
     EXPECT_FALSE(waitFor([&] { return !covered(0, kSlide); }, 1500ms)) << "something came up over the show";
-    EXPECT_EQ(x_.shot().count(window_, kFace), 0) << "the setup window shows through";
+    EXPECT_EQ(setupShowing(), 0) << "the setup window shows through";
 
     x_.key("Escape");
-    EXPECT_TRUE(waitFor([&] { return setupWindow() == window_ && setupDrawn(window_) &&
-                                     x_.windowsTitled(kShowTitle).size() == 1; },
-                        3s))
-        << "the setup window is not back alone";
+    EXPECT_TRUE(waitFor([&] { return setupBackAlone(); }, 3s)) << "the setup window is not back alone";
     EXPECT_TRUE(morlo->running());
     clickInside(x_, at({kPanel3D2, kCmdCancel}));
     ASSERT_EQ(morlo->waitForExit(kExit), 0);
     EXPECT_EQ(files(), before_) << "a test show writes nothing";
+}
+
+TEST_F(Setup, APasswordPromptDuringItsShowStaysAboveTheSetup) {
+    dir_.picture("a.bmp", 200, 100, kRed);
+    dir_.protect("Secret");
+    const auto morlo = open();
+    clickInside(x_, at({kPanel3D2, kCmdShow}));
+    ASSERT_TRUE(waitFor([&] { return covered(0, kSlide); }, kOpen)) << "the show did not cover the screen";
+    x_.key("space");
+    std::optional<Rect> p;
+    const int area = kPromptMessage.width * kPromptMessage.height;
+    ASSERT_TRUE(waitFor([&] { return (p = prompt()) && messageInk(*p) < area / 2; }, 3s)) << "no prompt";
+    EXPECT_FALSE(waitFor([&] { return !prompt() || setupShowing(*p) > 0; }, 1500ms))
+        << "the setup window came up beside the prompt";
+
+    x_.type("Secret");
+    x_.key("Return");
+    EXPECT_TRUE(waitFor([&] { return setupBackAlone() && !prompt(); }, 3s)) << "the setup window is not back alone";
+    clickInside(x_, at({kPanel3D2, kCmdCancel}));
+    ASSERT_EQ(morlo->waitForExit(kExit), 0);
 }
 
 }  // namespace
