@@ -37,8 +37,9 @@ struct StartMode {
 
 // "/S" runs the show; "-root" draws it on the root window, or into the daemon's
 // window named by `screensaverWindow` (XSCREENSAVER_WINDOW's value) when that is
-// set; "-window-id ID" or "--window-id ID" draws it into window ID, decimal or 0x
-// hex; with no arguments at all a set `screensaverWindow` is the window.
+// set; "-window-id ID" draws it into window ID, decimal or 0x hex, also beside
+// "-root"; each also with two dashes. Other arguments beside these are an error.
+// With no arguments at all a set `screensaverWindow` is the window.
 // "--guarded ID" is the show a guard runs in its window ID. Anything else opens the
 // setup.
 StartMode StartModeOf(const QStringList& arguments, const QString& screensaverWindow);

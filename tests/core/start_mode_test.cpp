@@ -15,6 +15,7 @@ namespace {
 
 TEST(StartMode, TheCommandLineAndTheDaemonsWindowChooseTheStart) {
     const QString notAnId = QStringLiteral(": not a window id (decimal, or hex after 0x)");
+    const QString notHack = QStringLiteral(": not an option of a display hack (-root, -window-id ID)");
     struct Case {
         QStringList args;
         QString daemonWindow;
@@ -47,12 +48,21 @@ TEST(StartMode, TheCommandLineAndTheDaemonsWindowChooseTheStart) {
         {{"--window-id", "12abc"}, "", StartKind::Invalid, 0, "--window-id 12abc" + notAnId},
         {{"-window-id", " 12"}, "", StartKind::Invalid, 0, "-window-id  12" + notAnId},
         {{"-window-id"}, "", StartKind::Invalid, 0, "-window-id needs a window id"},
+        {{"-root", "-window-id"}, "", StartKind::Invalid, 0, "-window-id needs a window id"},
+        // XScreenSaver's preview gives both: the window named wins.
+        {{"--root", "--window-id", "0x400E22"}, "0x5", StartKind::Hack, 0x400e22},
+        {{"-window-id", "0x400e22", "-root"}, "", StartKind::Hack, 0x400e22},
+        {{"-window-id", "1", "-window-id", "2"}, "", StartKind::Hack, 2},
+        {{"-root", "-root"}, "", StartKind::Hack, 0},
+        {{"-window-id", "12", "x"}, "", StartKind::Invalid, 0, "x" + notHack},
+        {{"-root", "-fps"}, "", StartKind::Invalid, 0, "-fps" + notHack},
+        {{"/S", "-root"}, "", StartKind::Invalid, 0, "/S" + notHack},
+        {{"-root", "--window-id", "nine"}, "", StartKind::Invalid, 0, "--window-id nine" + notAnId},
         {{}, "junk", StartKind::Invalid, 0, "XSCREENSAVER_WINDOW=junk" + notAnId},
         {{"-root"}, "junk", StartKind::Invalid, 0, "XSCREENSAVER_WINDOW=junk" + notAnId},
         // Anything else is the setup's, as before.
-        {{"-window-id", "12", "x"}, "", StartKind::Setup},
-        {{"-root", "-fps"}, "", StartKind::Setup},
         {{"-ROOT"}, "", StartKind::Setup},
+        {{"/S", "x"}, "0x10", StartKind::Setup},
         {{"-window-id=12"}, "", StartKind::Setup},
     };
     for (const auto& c : cases) {

@@ -80,6 +80,8 @@ TEST_F(Hack, EveryWayOfNamingTheWindowDrawsTheFirstSlideCentredInIt) {
         {{}, {"XSCREENSAVER_WINDOW=" + hex(host.id())}},
         // XScreenSaver starts its hacks with -root and names its own window.
         {{"-root"}, {"XSCREENSAVER_WINDOW=" + hex(host.id())}},
+        // Its settings dialog's preview names the window too, which wins.
+        {{"--root", "--window-id", hex(host.id())}, {"XSCREENSAVER_WINDOW=0x5"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.arguments.empty() ? "" : c.arguments.front()) << " "
