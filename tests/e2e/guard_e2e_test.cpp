@@ -128,5 +128,25 @@ TEST_F(Guard, TheShowsOwnPromptEndsShowAndGuardTogether) {
     EXPECT_TRUE(waitFor([&] { return desktopBack(); }, 2s));
 }
 
+// The key comes while the show still waits out the grace second of the movement: once
+// the password is right, the waiting movement handler asks no second time.
+TEST_F(Guard, AKeyInTheGraceSecondOfAMovementGetsOnePrompt) {
+    x_.moveTo(300, 200);
+    x_.key("space");
+    ASSERT_TRUE(waitFor([&] { return prompt().has_value(); }, 3s));
+    x_.type("Secret");
+    x_.key("Return");
+    ASSERT_TRUE(waitFor([&] { return !prompt().has_value(); }, 2s));
+    bool again = false;
+    waitFor(
+        [&] {
+            again = again || prompt().has_value();
+            return !morlo_->running();
+        },
+        4s);
+    EXPECT_FALSE(again) << "a second prompt";
+    EXPECT_EQ(morlo_->waitForExit(0ms), 0);
+}
+
 }  // namespace
 }  // namespace e2e
