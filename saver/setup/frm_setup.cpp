@@ -21,6 +21,7 @@
 #include "saver/setup/frm_ovl_disp.h"
 #include "saver/setup/frm_prev.h"
 #include "saver/setup/frm_set_pwd.h"
+#include "saver/setup/frm_sound.h"
 #include "saver/setup/frm_trans.h"
 
 #include <QApplication>
@@ -688,12 +689,14 @@ void frmSetup::cmdSetText_Click() {
 void frmSetup::cmdSetSound_Click() {
     if (!SelectCurrentSlide(Editor::Sound)) return;
     SoundDialogMode = QStringLiteral("Sound");
-    MsgBox(kNotAvailableYet);
+    frmSound sound(state_, SoundDialogMode, [this](const QString& text) { Label4->setText(text); }, this);
+    sound.exec();
 }
 
 void frmSetup::cmdSetMidi_Click() {
     SoundDialogMode = QStringLiteral("Midi");
-    MsgBox(kNotAvailableYet);
+    frmSound sound(state_, SoundDialogMode, [this](const QString& text) { Label4->setText(text); }, this);
+    sound.exec();
 }
 
 void frmSetup::cmdSetPwd_Click() {

@@ -29,8 +29,6 @@ class StatusHelp;
 
 namespace morlo::setup {
 
-inline const QString kNotAvailableYet = QStringLiteral("Not available yet.");
-
 class frmSetup : public QDialog {
     Q_OBJECT
 public:

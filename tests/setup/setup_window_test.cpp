@@ -182,7 +182,6 @@ TEST_F(SetupWindow, PerSlideButtonsNeedAPicture) {
         int curSlide;
         int rowAfter;
     };
-    const QString notYet = QStringLiteral("Not available yet.");
     const Row rows[] = {
         {"Select, empty file list", "Seq", [](frmSetup& f) { return f.cmdFx; }, false,
          QStringLiteral("Please select an image to apply a transition to."), -1, -1},
@@ -190,7 +189,6 @@ TEST_F(SetupWindow, PerSlideButtonsNeedAPicture) {
          QStringLiteral("Please select an image to apply the text overlay to."), 0, -1},
         {"wave File, empty playlist", "Lst", [](frmSetup& f) { return f.cmdSetSound; }, false,
          QStringLiteral("Please select an image for the wave file to synch to."), 0, -1},
-        {"MIDI File needs no picture", "Seq", [](frmSetup& f) { return f.cmdSetMidi; }, false, notYet, 0, -1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -208,7 +206,7 @@ TEST_F(SetupWindow, PerSlideButtonsNeedAPicture) {
         click(row.button(f));
         ASSERT_EQ(boxes_.size(), 1u);
         EXPECT_EQ(boxes_[0].text, row.message);
-        EXPECT_EQ(state_.CurSlide, row.curSlide == 0 && row.message == notYet && !row.pictures ? 5 : row.curSlide);
+        EXPECT_EQ(state_.CurSlide, row.curSlide);
         EXPECT_EQ(f.File1->ListIndex(), row.rowAfter);
         form_.reset();
     }
