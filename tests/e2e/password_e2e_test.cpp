@@ -8,6 +8,10 @@
 namespace e2e {
 namespace {
 
+// Motif hints a window manager reads: functions and decorations given; of the
+// functions only moving; of the decorations only the border and the title bar.
+const std::vector<long> kTitleBarOnly{0x1 | 0x2, 0x4, 0x2 | 0x8};
+
 class Protected : public E2e {
 protected:
     void SetUp() override {
@@ -40,6 +44,7 @@ TEST_F(Protected, TheTypedPasswordShowsAsDashesAWrongOneIsRefusedTheRightOneEnds
     EXPECT_TRUE(nobodyElseGetsInput()) << "during the show";
     const Rect p = openPrompt();
     EXPECT_TRUE(nobodyElseGetsInput()) << "during the prompt";
+    EXPECT_EQ(x_.motifHints(kPromptTitle), kTitleBarOnly) << "no window buttons";
     const int firstMessage = messageInk(p);
 
     x_.type("secret");
@@ -104,6 +109,7 @@ TEST_F(Protected, AMessageBoxDuringTheShowKeepsOthersOut) {
     std::this_thread::sleep_for(500ms);
     const auto boxes = x_.windowsTitled(kBoxTitle);
     ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(x_.motifHints(kBoxTitle), kTitleBarOnly) << "no window buttons";
     const Rect& b = boxes.front();
     EXPECT_NE(x_.shot().at(b.x + b.width / 2, b.y + b.height - 5), kBlack) << "the box in sight, above the show";
     EXPECT_TRUE(morlo->running());

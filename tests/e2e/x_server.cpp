@@ -147,6 +147,34 @@ std::vector<Rect> XServer::windowsTitled(const std::string& title, int screen) c
     return found;
 }
 
+std::vector<long> XServer::motifHints(const std::string& title, int screen) const {
+    std::vector<long> hints;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(display_, RootWindow(display_, screen), &root, &parent, &children, &n)) return hints;
+    const Atom motif = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
+    for (unsigned i = 0; i < n && hints.empty(); ++i) {
+        char* name = nullptr;
+        if (!XFetchName(display_, children[i], &name) || !name) continue;
+        const bool match = title == name;
+        XFree(name);
+        if (!match) continue;
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display_, children[i], motif, 0, 5, False, AnyPropertyType, &type, &format, &count,
+                               &after, &data) == Success && data) {
+            const auto* values = reinterpret_cast<const long*>(data);
+            hints.assign(values, values + std::min<unsigned long>(count, 3));
+            XFree(data);
+        }
+    }
+    if (children) XFree(children);
+    return hints;
+}
+
 std::string XServer::focused() const {
     Window focus = 0;
     int revert = 0;

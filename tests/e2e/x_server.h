@@ -80,6 +80,9 @@ public:
     bool hasWindow(const std::string& title, int screen = 0) const { return !windowsTitled(title, screen).empty(); }
     // The title of the window that has the keyboard focus.
     std::string focused() const;
+    // What the window titled so offers a window manager: its Motif hints (flags,
+    // functions, decorations), empty when it sets none.
+    std::vector<long> motifHints(const std::string& title, int screen = 0) const;
 
     // The user's devices.
     void key(const std::string& keysym) const;
