@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
 #include <optional>
 
@@ -53,10 +54,11 @@ int runHack(morlo::core::AppState& state, quint32 window, const morlo::core::End
     return 0;
 }
 
-// The show behind its guard, in the guard's window.
+// The show behind its guard, in the guard's window; it ends with the guard.
 void runGuarded(morlo::core::AppState& state, quint32 window) {
     morlo::show::HostWindow host(window);
     if (!host.exists()) return;
+    QObject::connect(&host, &morlo::show::HostWindow::gone, [] { QCoreApplication::exit(1); });
     morlo::show::frmShow show(state);
     show.setWindowState(Qt::WindowNoState);
     morlo::guard::GuardLink link(morlo::guard::kShowFd, &show);
@@ -75,6 +77,12 @@ int main(int argc, char** argv) {
                           .kind == morlo::core::StartKind::Hack;
     // Window ids are X's: a hack speaks X, also in a session that offers Wayland.
     if (hack && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+    // Looked at before any connection could take the guard's descriptor number.
+    if (morlo::core::StartModeOf(argumentsOf(argc, argv), {}).kind == morlo::core::StartKind::Guarded &&
+        !morlo::guard::HasGuard()) {
+        std::fputs("morlo: --guarded is for the guard's own use\n", stderr);
+        return morlo::core::kBadCommandLine;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("morlo"));
     // From the start, so that the daemon's signal during loading is not the end of
@@ -93,9 +101,12 @@ int main(int argc, char** argv) {
     modes.hackWindow = [&endSignals](morlo::core::AppState& state, quint32 window) {
         return runHack(state, window, *endSignals);
     };
-    modes.guardShow = [](morlo::core::AppState& state) {
-        return morlo::guard::RunGuard(state, QCoreApplication::applicationFilePath());
-    };
+    // The guard holds the X server; elsewhere (Wayland) there is nothing it could hold.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        modes.guardShow = [](morlo::core::AppState& state) {
+            return morlo::guard::RunGuard(state, QCoreApplication::applicationFilePath());
+        };
+    }
     modes.guardedWindow = runGuarded;
     morlo::setup::installHelpWindow();
     const int code = morlo::core::Main(app.arguments().mid(1), QApplication::applicationDirPath(), modes);

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <csignal>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 
 namespace morlo::guard {
 
@@ -30,6 +31,12 @@ QWidget* windowAt(const QPointF& global, QWidget* show) {
 }
 
 }  // namespace
+
+bool HasGuard() {
+    int type = 0;
+    socklen_t size = sizeof type;
+    return ::getsockopt(kShowFd, SOL_SOCKET, SO_TYPE, &type, &size) == 0 && type == SOCK_STREAM;
+}
 
 GuardLink::GuardLink(int fd, QWidget* show) : socket_(fd), show_(show) {
     // Should the guard go, the show goes with it: it has nothing left to draw into.

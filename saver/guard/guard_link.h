@@ -16,6 +16,10 @@
 
 namespace morlo::guard {
 
+// Whether this process has its guard's socket as kShowFd; asked before anything
+// else could open that descriptor number.
+bool HasGuard();
+
 class GuardLink : public QObject {
 public:
     // `show`: the show window, drawn into the guard's window.
