@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -139,6 +140,8 @@ Morlo::Morlo(const XServer& server, const ProgramDir& dir, std::vector<std::stri
     const std::string log = dir.path() + "/morlo.log";
     pid_ = ::fork();
     if (pid_ == 0) {
+        // A case stopped at its time limit takes its show with it.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         ::dup2(out, STDOUT_FILENO);
         ::dup2(out, STDERR_FILENO);
