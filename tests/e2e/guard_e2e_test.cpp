@@ -128,6 +128,19 @@ TEST_F(Guard, TheShowsOwnPromptEndsShowAndGuardTogether) {
     EXPECT_TRUE(waitFor([&] { return desktopBack(); }, 2s));
 }
 
+TEST(Unprotected, AShowWithoutPasswordRunsAloneWithoutAGuard) {
+    XServer x;
+    ProgramDir dir;
+    ASSERT_TRUE(x.ok());
+    dir.picture("a.bmp", 40, 40, kMagenta);
+    dir.write();
+    Morlo morlo(x, dir);
+    ASSERT_TRUE(waitFor([&] { return x.shot().at(400, 300) == kMagenta; }, 10s));
+    EXPECT_FALSE(childOf(morlo.pid()).has_value());
+    x.key("space");
+    EXPECT_EQ(morlo.waitForExit(2s), 0);
+}
+
 // The key comes while the show still waits out the grace second of the movement: once
 // the password is right, the waiting movement handler asks no second time.
 TEST_F(Guard, AKeyInTheGraceSecondOfAMovementGetsOnePrompt) {
