@@ -2,8 +2,7 @@
 # A long show under Xvfb: Playspeed 300 over 20 pictures of up to 4000 x 3000, each
 # slide with a transition, an overlay text and a wave sound. The show's resident
 # memory is sampled every 10 s; the run fails when the show dies, or when memory
-# after the first minute grows by more than the allowed margin over the highest value
-# of that minute.
+# after the first minute trends upwards by more than LONG_SHOW_MARGIN_KB.
 #   tools/long-show.sh [BUILD] [SECONDS]     (defaults: build, 600)
 # The samples go to LONG_SHOW_OUT (default: a temporary directory, kept).
 set -euo pipefail
@@ -82,13 +81,23 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   kill $show; wait $show 2>/dev/null || true
 ' long-show "$program" "$seconds" "$samples" "$out/last-screen.png"
 
+# Resident memory goes up and down with the picture being shown, so single samples
+# prove nothing: growth is the slope of a straight line through every sample after the
+# first minute, taken over the time it covers.
 awk -v margin="$margin_kb" 'NR > 1 {
     if ($1 <= 60) { if ($2 > first) first = $2; next }
-    if ($2 > later) later = $2
-    if (min == "" || $2 < min) min = $2
+    n++; sx += $1; sy += $2; sxx += $1 * $1; sxy += $1 * $2
+    if (n == 1 || $2 < low) low = $2
+    if ($2 > high) high = $2
+    if (n == 1) t0 = $1
+    t1 = $1
   }
   END {
-    printf "highest resident memory in the first minute: %d KiB; after it: lowest %d KiB, highest %d KiB\n", first, min, later
-    if (later > first + margin) { printf "memory grew by %d KiB after the first minute\n", later - first; exit 1 }
+    if (n < 2) { print "too few samples after the first minute"; exit 1 }
+    slope = (n * sxy - sx * sy) / (n * sxx - sx * sx)
+    growth = slope * (t1 - t0)
+    printf "first minute: highest %d KiB; after it (%d samples): lowest %d KiB, highest %d KiB, mean %d KiB\n", first, n, low, high, sy / n
+    printf "trend after the first minute: %+.0f KiB over %d s\n", growth, t1 - t0
+    if (growth > margin) { print "memory grows"; exit 1 }
     print "no growth after the first minute"
   }' "$samples"
