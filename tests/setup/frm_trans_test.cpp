@@ -6,6 +6,7 @@
 #include "next_modal.h"
 #include "setup_fixture.h"
 
+#include "platform/draw/vantor_binding.h"
 #include "platform/forms/control_array.h"
 #include "platform/forms/file_list_box.h"
 #include "platform/forms/panel_3d.h"
@@ -333,6 +334,21 @@ TEST_F(Transitions, PreviewOfTheFirstSlideStartsFromBlack) {
     EXPECT_EQ(seenInPause, kBlack);
     EXPECT_EQ(pixel(disp, 10, 10), kRed);
     EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(Transitions, AnEngineThatCannotBeLoadedIsReportedAndThePreviewStillEndsOnThePicture) {
+    colouredPicture("a.bmp", 50, 50, kRed);
+    colouredPicture("b.bmp", 50, 50, kBlue);
+    files_.setPath(pictures_);
+    setRecord(1, {"1", "1", "10", "False"});
+    platform::draw::SetVantorLibrary("/nonexistent/libvantor.so");
+    frmTrans& t = openTrans(1);
+    QTest::mouseClick(t.Command3D2, Qt::LeftButton);
+    platform::draw::SetVantorLibrary("");
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, "Error ( 48).");
+    EXPECT_EQ(pixel(t.DispPic->surface().handle(), 10, 10), kBlue);
+    EXPECT_TRUE(t.isVisible()) << "the editor stays open";
 }
 
 TEST_F(Transitions, SelectInTheSetupWindowOpensTheEditorOnTheFirstPictureWhenNoneIsSelected) {
