@@ -157,8 +157,8 @@ void frmOvlDisp::mouseDoubleClickEvent(QMouseEvent* event) {
 
 bool frmOvlDisp::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Label1) {
-        const auto* mouse = static_cast<const QMouseEvent*>(event);
-        switch (event->type()) {
+        const auto* mouse = dynamic_cast<const QMouseEvent*>(event);
+        switch (mouse ? event->type() : QEvent::None) {
         case QEvent::MouseButtonPress:
             if (mouse->button() != Qt::LeftButton) break;
             Label1_MouseDown(mouse);

@@ -112,6 +112,8 @@ frmTrans::frmTrans(morlo::core::AppState& state, const platform::forms::ListBox&
 }
 
 frmTrans::~frmTrans() {
+    // The view lets go of its surface's flush callback, so it goes before the surface.
+    delete DispPic;
     draw_destroy(Picture1);
 }
 
