@@ -67,6 +67,13 @@ std::optional<QPointF> overlayPosition(const QStringList& record, const OverlayF
     return std::nullopt;
 }
 
+std::optional<long long> overlayColour(const QStringList& record) {
+    constexpr double kLimit = 1e15;
+    const auto colour = ToNumber(record.size() > 2 ? record[2] : QString());
+    if (!colour || !(std::fabs(*colour) < kLimit)) return std::nullopt;
+    return static_cast<long long>(*colour);
+}
+
 namespace {
 
 struct Accepted {

@@ -62,6 +62,10 @@ struct OverlayFrame {
 std::optional<QPointF> overlayPosition(const QStringList& record, const OverlayFrame& frame, double textWidth,
                                        double textHeight);
 
+// The record's colour field (2) as a colour number. A number beyond any colour value
+// is refused like text: the text keeps the colour it had.
+std::optional<long long> overlayColour(const QStringList& record);
+
 // A slide's transition as the editor shows it.
 struct TransitionSetting {
     int listPosition = 0;  // position in the effect list, 0 = "NO EFFECT"

@@ -14,10 +14,6 @@ namespace morlo::setup {
 
 using platform::errors::Code;
 
-namespace {
-constexpr double kColourLimit = 1e15;
-}  // namespace
-
 Code LoadSlideImage(frmOvlDisp& preview, LoadMode mode) {
     auto& state = preview.state();
     preview.Picture1->hide();
@@ -64,9 +60,7 @@ void PlaceOverlay(frmOvlDisp& preview) {
     OverlayLabel* label = preview.Label1;
     label->setCaption(record[0]);
     label->setFontName(record[1]);
-    // A number beyond any colour value is refused like text.
-    if (const auto colour = morlo::core::ToNumber(record[2]); colour && std::fabs(*colour) < kColourLimit)
-        label->setForeColor(show::FromColorValue(static_cast<long long>(*colour)));
+    if (const auto colour = morlo::core::overlayColour(record)) label->setForeColor(show::FromColorValue(*colour));
     if (const auto size = morlo::core::ToNumber(record[3])) label->setFontSize(*size);
 
     const morlo::core::OverlayFrame frame{static_cast<double>(preview.Picture1->width()),

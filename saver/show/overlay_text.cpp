@@ -1,11 +1,11 @@
 #include "overlay_text.h"
 
+#include "saver/core/slide_rules.h"
 #include "saver/core/text_numbers.h"
 
 namespace morlo::show {
 
 using morlo::core::ToNumber;
-using morlo::core::Val;
 
 namespace {
 QString fieldOf(const QStringList& r, int i) { return i < r.size() ? r[i] : QString(); }
@@ -17,27 +17,12 @@ void DrawOverlay(PrintSurface& surface, const QStringList& record, bool shadows)
     surface.setFontName(fieldOf(record, 1));
     if (const auto size = ToNumber(fieldOf(record, 3))) surface.setFontSize(*size);
 
-    const double TW = surface.textWidth(text);
-    const double TH = surface.textHeight(text);
-    const double W = surface.width();
-    const double H = surface.height();
-    const double T = 0;
-    const QString position = fieldOf(record, 4);
-    double x = 0;
-    double y = 0;
-    if (position == QLatin1String("Center")) {
-        x = W / 2 - TW / 2;
-        y = H / 2 - TH / 2;
-    } else if (position == QLatin1String("Top")) {
-        x = W / 2 - TW / 2;
-        y = T;
-    } else if (position == QLatin1String("Bottom")) {
-        x = W / 2 - TW / 2;
-        y = H - TH;
-    } else if (position == QLatin1String("Custom")) {
-        x = Val(fieldOf(record, 5));
-        y = Val(fieldOf(record, 6));
-    }
+    // Other positions print at the top-left corner.
+    const morlo::core::OverlayFrame frame{static_cast<double>(surface.width()), static_cast<double>(surface.height()), 0};
+    const QPointF at = morlo::core::overlayPosition(record, frame, surface.textWidth(text), surface.textHeight(text))
+                           .value_or(QPointF(0, 0));
+    const double x = at.x();
+    const double y = at.y();
 
     if (shadows) {
         surface.CurrentX = x + 3;
@@ -51,7 +36,7 @@ void DrawOverlay(PrintSurface& surface, const QStringList& record, bool shadows)
     }
     surface.CurrentX = x;
     surface.CurrentY = y;
-    if (const auto colour = ToNumber(fieldOf(record, 2))) surface.setForeColor(FromColorValue(static_cast<long long>(*colour)));
+    if (const auto colour = morlo::core::overlayColour(record)) surface.setForeColor(FromColorValue(*colour));
     surface.print(text);
 }
 

@@ -76,10 +76,14 @@ TEST(DrawOverlay, ShadowsFallAtThreeThreeGreyAndTwoOneBlack) {
 }
 
 TEST(DrawOverlay, AColourThatIsNoNumberKeepsTheColourBefore) {
-    PrintSurface s(W, H, kFont, 20);
-    s.setForeColor(qRgb(0, 255, 0));
-    DrawOverlay(s, record(QStringLiteral("Hi"), QStringLiteral("red"), QStringLiteral("Top")), false);
-    EXPECT_FALSE(boxOf(s.image(), qRgb(0, 255, 0)).isEmpty());
+    // Numbers beyond any colour value are no colour either (and no conversion overflows).
+    for (const char* colour : {"red", "1e300", "-1e300", "inf", "nan"}) {
+        SCOPED_TRACE(colour);
+        PrintSurface s(W, H, kFont, 20);
+        s.setForeColor(qRgb(0, 255, 0));
+        DrawOverlay(s, record(QStringLiteral("Hi"), QString::fromLatin1(colour), QStringLiteral("Top")), false);
+        EXPECT_FALSE(boxOf(s.image(), qRgb(0, 255, 0)).isEmpty());
+    }
 
     PrintSurface shadowed(W, H, kFont, 20);
     shadowed.image().fill(qRgb(255, 255, 255));
