@@ -3,6 +3,7 @@
 #include "platform/forms/fonts.h"
 #include "platform/forms/twips.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -30,6 +31,20 @@ QLineEdit* passwordBox(QWidget* parent) {
     box->setEchoMode(QLineEdit::Password);
     box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 45; }"));
     return box;
+}
+
+bool dialogKey(QObject* watched, const QKeyEvent* key, const std::function<void()>& onEscape) {
+    if (key->key() == Qt::Key_Escape) {
+        onEscape();
+        return true;
+    }
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+        if (auto* b = qobject_cast<QPushButton*>(watched)) {
+            b->click();
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace platform::forms

@@ -1,13 +1,16 @@
 // The pieces the dialogs build their controls of: a 3-D panel in the dialogs' caption
-// font, a push button held in a small raised panel of its own, and a text box that
-// shows every typed character as "-".
+// font, a push button held in a small raised panel of its own, a text box that shows
+// every typed character as "-", and the keys every dialog takes the same way.
 #pragma once
 
 #include "platform/forms/panel_3d.h"
 
 #include <QString>
+#include <functional>
 
+class QKeyEvent;
 class QLineEdit;
+class QObject;
 class QPushButton;
 class QWidget;
 
@@ -23,5 +26,9 @@ QPushButton* heldButton(QWidget* parent, const QRect& holder, const QRect& butto
 
 // A one-line text box that shows "-" for each character it holds.
 QLineEdit* passwordBox(QWidget* parent);
+
+// A key pressed on one of a dialog's controls (`watched`): Escape runs `onEscape`,
+// Enter without modifiers clicks the push button that has it. True when taken.
+bool dialogKey(QObject* watched, const QKeyEvent* key, const std::function<void()>& onEscape);
 
 }  // namespace platform::forms

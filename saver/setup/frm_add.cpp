@@ -233,20 +233,9 @@ void frmAdd::done(int result) {
 
 bool frmAdd::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
-            if (auto* b = qobject_cast<QPushButton*>(watched)) {
-                b->click();
-                return true;
-            }
-        }
+    case QEvent::KeyPress:
+        if (platform::forms::dialogKey(watched, static_cast<QKeyEvent*>(event), [this] { reject(); })) return true;
         break;
-    }
     // A click on the grey box previews; the thumbnail itself previews on a double click.
     case QEvent::MouseButtonPress:
         if (watched == Image1) return true;

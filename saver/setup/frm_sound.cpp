@@ -344,20 +344,9 @@ void frmSound::done(int result) {
 
 bool frmSound::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape) {
-            accept();
-            return true;
-        }
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
-            if (auto* b = qobject_cast<QPushButton*>(watched)) {
-                b->click();
-                return true;
-            }
-        }
+    case QEvent::KeyPress:
+        if (platform::forms::dialogKey(watched, static_cast<QKeyEvent*>(event), [this] { accept(); })) return true;
         break;
-    }
     case QEvent::MouseMove:
         // The label tells what it shows, which the switch decides.
         if (watched == Label2) {

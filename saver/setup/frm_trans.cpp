@@ -356,19 +356,9 @@ void frmTrans::done(int result) {
 }
 
 bool frmTrans::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
-            if (auto* b = qobject_cast<QPushButton*>(watched)) {
-                b->click();
-                return true;
-            }
-        }
-    }
+    if (event->type() == QEvent::KeyPress &&
+        platform::forms::dialogKey(watched, static_cast<QKeyEvent*>(event), [this] { reject(); }))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
