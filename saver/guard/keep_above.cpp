@@ -1,9 +1,9 @@
 // Stacking and focus, straight from the X server.
 #include "keep_above.h"
 
-#include <QGuiApplication>
+#include "platform/forms/x_connection.h"
+
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -12,13 +12,6 @@
 namespace morlo::guard {
 
 namespace {
-constexpr int kCheckMs = 250;
-
-xcb_connection_t* connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
 template <typename T>
 std::unique_ptr<T, decltype(&std::free)> own(T* reply) {
     return {reply, &std::free};
@@ -70,18 +63,16 @@ void raise(xcb_connection_t* c, xcb_window_t w) {
 }  // namespace
 
 KeepAbove::KeepAbove(Covers covers, ShowWindows showWindows)
-    : covers_(std::move(covers)), showWindows_(std::move(showWindows)) {
-    timer_.setInterval(kCheckMs);
-    connect(&timer_, &QTimer::timeout, this, &KeepAbove::check);
-}
+    : covers_(std::move(covers)), showWindows_(std::move(showWindows)), watch_([this] { check(); }) {}
 
-void KeepAbove::start() {
-    if (connection()) timer_.start();
-}
+void KeepAbove::start() { watch_.start(); }
 
 void KeepAbove::check() {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = platform::forms::XConnection();
     if (!c) return;
+    // The show's windows are another client's: the focus leaving them is reported
+    // only to whoever asks.
+    watch_.watchFocusOf(showWindows_());
     std::map<xcb_window_t, Ours> byRoot;
     std::vector<xcb_window_t> showTops;
     xcb_window_t primary = XCB_NONE;

@@ -1,11 +1,13 @@
 // Keeps the guard's covers above every other program's windows, and the show's own
-// windows (its prompt, its boxes) above the covers, checked four times a second; the
-// keyboard focus, when another program took it, goes back to the show's front
-// window, else to the primary cover. Without an X display it does nothing.
+// windows (its prompt, its boxes) above the covers, checked whenever the X server
+// tells of a window mapped or restacked or of the focus leaving them; the keyboard
+// focus, when another program took it, goes back to the show's front window, else
+// to the primary cover. Without an X display it does nothing.
 #pragma once
 
+#include "platform/forms/x_stack_watch.h"
+
 #include <QObject>
-#include <QTimer>
 #include <functional>
 #include <vector>
 
@@ -23,9 +25,9 @@ public:
     void check();
 
 private:
-    QTimer timer_;
     Covers covers_;
     ShowWindows showWindows_;
+    platform::forms::XStackWatch watch_;
 };
 
 }  // namespace morlo::guard

@@ -13,8 +13,6 @@
 namespace morlo::show {
 
 namespace {
-constexpr int kCheckMs = 250;
-
 template <typename T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
@@ -96,19 +94,15 @@ void keepFocus(xcb_connection_t* c, const Stacks& byRoot, const std::vector<QWid
 }
 }  // namespace
 
-StayOnTop::StayOnTop(QObject* parent) : QObject(parent) {
-    timer_.setInterval(kCheckMs);
-    connect(&timer_, &QTimer::timeout, this, &StayOnTop::check);
-}
+StayOnTop::StayOnTop(QObject* parent) : QObject(parent), watch_([this] { check(); }) {}
 
 void StayOnTop::start(Windows bases) {
-    if (!platform::forms::XConnection()) return;
     bases_ = std::move(bases);
-    timer_.start();
+    if (!watch_.start()) bases_ = nullptr;
 }
 
 void StayOnTop::stop() {
-    timer_.stop();
+    watch_.stop();
     bases_ = nullptr;
 }
 

@@ -1,13 +1,14 @@
 // Keeps the show's windows above every other client's: a window another program
-// maps or raises over the show is covered again within a quarter of a second, and
-// the keyboard focus it took comes back. The show and its screen covers stay lowest
-// of the program's windows, so a prompt or a message box opened during the show
-// stays in sight above them and gets the keys.
-// Without an X display it does nothing.
+// maps or raises over the show is covered again as soon as the X server tells of
+// it, and the keyboard focus it took comes back. The show and its screen covers
+// stay lowest of the program's windows, so a prompt or a message box opened during
+// the show stays in sight above them and gets the keys. Nothing runs while nothing
+// happens on the X server. Without an X display it does nothing.
 #pragma once
 
+#include "platform/forms/x_stack_watch.h"
+
 #include <QObject>
-#include <QTimer>
 #include <functional>
 #include <vector>
 
@@ -28,7 +29,7 @@ public:
 private:
     void check();
 
-    QTimer timer_;
+    platform::forms::XStackWatch watch_;
     Windows bases_;
 };
 
