@@ -101,6 +101,22 @@ TEST_F(Protected, AnotherProgramsWindowTakingTheFocusIsCoveredAndTheKeysComeBack
     EXPECT_EQ(morlo->waitForExit(2s), 0);
 }
 
+TEST_F(Protected, TheFocusTakenByAWindowAlreadyCoveredComesBackToThePromptWithinAQuarterSecond) {
+    const auto morlo = start();
+    OtherClient other(x_);
+    other.mapWhiteWindow({20, 20, 200, 150}, false);
+    const Rect p = openPrompt();
+    ASSERT_TRUE(waitFor([&] { return covered(0, p); }, 2s));
+    // Taken once the guard is done with the window, so that only the focus leaving
+    // the prompt brings it back.
+    std::this_thread::sleep_for(200ms);
+    other.takeFocus();
+    EXPECT_TRUE(waitFor([&] { return x_.focused() == kPromptTitle; }, 250ms));
+    x_.type("Secret");
+    x_.key("Return");
+    EXPECT_EQ(morlo->waitForExit(2s), 0);
+}
+
 TEST_F(Protected, AMessageBoxDuringTheShowKeepsOthersOut) {
     dir_.damagedPicture("a.bmp");
     const auto morlo = start();

@@ -1,5 +1,5 @@
 // The show holds the screen against other programs: a grab someone else has at the
-// start, windows mapped over the show, and a second screen.
+// start, windows mapped or raised over the show, and a second screen.
 #include "e2e_test.h"
 
 #include <thread>
@@ -36,6 +36,34 @@ TEST_P(WindowOver, AnotherProgramsWindowIsCoveredAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WindowOver, testing::Values(false, true),
                          [](const auto& info) { return info.param ? "OverrideRedirect" : "Managed"; });
+
+// Each way a window comes over the show, or takes the focus from it, is reported by
+// the X server and answered at once, by the show alone and by a protected show's
+// guard.
+class WindowComesOver : public E2e, public testing::WithParamInterface<bool> {};
+
+TEST_P(WindowComesOver, MappedRaisedOrCirculatedToTheTopItIsCoveredAndTheFocusComesBackWithinAQuarterSecond) {
+    dir_.picture("a.bmp", 200, 100, kRed);
+    if (GetParam()) dir_.protect("Secret");
+    const auto morlo = start();
+    OtherClient other(x_);
+    const auto coveredSoon = [&] { return waitFor([&] { return covered(0, {300, 250, 200, 100}); }, 250ms); };
+    other.mapWhiteWindow({50, 50, 200, 150}, false);
+    EXPECT_TRUE(coveredSoon()) << "mapped";
+    other.raise();
+    EXPECT_TRUE(coveredSoon()) << "raised";
+    other.circulateUp();
+    EXPECT_TRUE(coveredSoon()) << "circulated to the top";
+    // Taken once the show is done with the window, so that only the focus leaving
+    // it brings it back.
+    std::this_thread::sleep_for(200ms);
+    other.takeFocus();
+    EXPECT_TRUE(waitFor([&] { return x_.focused() == kShowTitle; }, 250ms)) << "the focus back on the show";
+    EXPECT_TRUE(morlo->running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shows, WindowComesOver, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Protected" : "Alone"; });
 
 class TwoScreens : public E2e {
 protected:

@@ -284,4 +284,14 @@ void OtherClient::takeFocus() {
     XSync(display_, False);
 }
 
+void OtherClient::raise() {
+    XRaiseWindow(display_, window_);
+    XSync(display_, False);
+}
+
+void OtherClient::circulateUp() {
+    XCirculateSubwindowsUp(display_, DefaultRootWindow(display_));
+    XSync(display_, False);
+}
+
 }  // namespace e2e

@@ -118,6 +118,10 @@ public:
     void mapWhiteWindow(const Rect& where, bool overrideRedirect);
     // Gives the keyboard focus to the window mapped last, as a program may.
     void takeFocus();
+    // Brings the window mapped last to the top again: raised as a program raises
+    // its own window, or by circulating the screen's windows.
+    void raise();
+    void circulateUp();
 
 private:
     _XDisplay* display_ = nullptr;
