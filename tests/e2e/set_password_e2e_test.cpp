@@ -2,38 +2,18 @@
 // password dialog, saved by the setup's OK in its salted form only, then asked for by
 // the show a key ends, where the typed password ends it.
 #include "e2e_test.h"
+#include "setup_layout.h"
 
 #include <fstream>
 
 namespace e2e {
 namespace {
 
-// A control's place in twips (15 to the pixel) inside its container.
-struct Twips {
-    int left;
-    int top;
-    int width;
-    int height;
-};
-
-constexpr int px(int twips) { return twips / 15; }
-
-constexpr Size kSetupSize{px(4575), px(6255)};
-constexpr Twips kFrame3D8{180, 2655, 4200, 1950};
-constexpr Twips kChkPwdEnabled{1635, 1545, 1560, 285};
-constexpr Twips kCmdSetPwd{3240, 1530, 840, 270};
-constexpr Twips kPanel3D2{180, 4710, 4200, 510};
-constexpr Twips kCmdOK{60, 60, 1000, 375};
-constexpr Rgb kFace{192, 192, 192};
 const std::string kSetPasswordTitle = "Set Password";
 
 class SetPassword : public E2e {
 protected:
-    std::optional<Rect> setupWindow() const {
-        for (const Rect& r : x_.windowsTitled(kShowTitle))
-            if (r.width == kSetupSize.width && r.height == kSetupSize.height) return r;
-        return std::nullopt;
-    }
+    std::optional<Rect> setupWindow() const { return setupWindowOn(x_); }
 
     // The middle of a control in the setup window's options panel or button row.
     void clickAt(const Rect& window, const Twips& panel, const Twips& control, bool checkBox = false) const {

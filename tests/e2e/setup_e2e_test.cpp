@@ -2,6 +2,7 @@
 // clicked and typed at where the window draws them, and what is left on disk after
 // OK or CANCEL; a test show from it covers the screen and gives the setup back.
 #include "e2e_test.h"
+#include "setup_layout.h"
 
 #include <filesystem>
 #include <fstream>
@@ -15,45 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A control's place in twips (15 to the pixel) inside its container.
-struct Twips {
-    int left;
-    int top;
-    int width;
-    int height;
-};
-
-constexpr int px(int twips) { return twips / 15; }
-
-constexpr Size kSetupSize{px(4575), px(6255)};
-constexpr Twips kFrame3D4{180, 405, 4200, 2130};
-constexpr Twips kDir1{60, 405, 2160, 1605};
-constexpr Twips kFile1{2280, 405, 1800, 1590};
-constexpr Twips kFrame3D8{180, 2655, 4200, 1950};
-constexpr Twips kCheck3D5{1635, 330, 1500, 285};
-constexpr Twips kCheck3D1{1635, 630, 1545, 285};
-constexpr Twips kPanel3D2{180, 4710, 4200, 510};
-constexpr Twips kCmdOK{60, 60, 1000, 375};
-constexpr Twips kCmdShow{1075, 60, 1000, 375};
-constexpr Twips kCmdCancel{3100, 60, 1000, 375};
-
-// The face of the setup's 3-D panels.
-constexpr Rgb kFace{192, 192, 192};
 constexpr Rect kSlide{300, 250, 200, 100};  // a 200 x 100 picture centred on 800 x 600
 constexpr Ms kOpen = 10s;
 constexpr Ms kExit = 5s;
-
-// A control on the screen: the window's corner plus each container's offset.
-Rect place(const Rect& window, std::initializer_list<Twips> chain) {
-    Rect r{window.x, window.y, 0, 0};
-    for (const Twips& t : chain) {
-        r.x += px(t.left);
-        r.y += px(t.top);
-        r.width = px(t.width);
-        r.height = px(t.height);
-    }
-    return r;
-}
 
 void clickInside(const XServer& x, const Rect& r) { x.click(r.x + r.width / 2, r.y + r.height / 2); }
 
@@ -118,11 +83,7 @@ protected:
         return morlo;
     }
 
-    std::optional<Rect> setupWindow() const {
-        for (const Rect& r : x_.windowsTitled(kShowTitle))
-            if (r.width == kSetupSize.width && r.height == kSetupSize.height) return r;
-        return std::nullopt;
-    }
+    std::optional<Rect> setupWindow() const { return setupWindowOn(x_); }
 
     // Its panels are up: a good part of the window is their grey face (the lists
     // and the status line take most of the rest).
