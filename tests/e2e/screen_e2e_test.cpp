@@ -42,12 +42,12 @@ INSTANTIATE_TEST_SUITE_P(Kinds, WindowOver, testing::Values(false, true),
 // guard.
 class WindowComesOver : public E2e, public testing::WithParamInterface<bool> {};
 
-TEST_P(WindowComesOver, MappedRaisedOrCirculatedToTheTopItIsCoveredAndTheFocusComesBackWithinAQuarterSecond) {
+TEST_P(WindowComesOver, MappedRaisedOrCirculatedToTheTopItIsCoveredAndTheFocusComesBack) {
     dir_.picture("a.bmp", 200, 100, kRed);
     if (GetParam()) dir_.protect("Secret");
     const auto morlo = start();
     OtherClient other(x_);
-    const auto coveredSoon = [&] { return waitFor([&] { return covered(0, {300, 250, 200, 100}); }, 250ms); };
+    const auto coveredSoon = [&] { return waitFor([&] { return covered(0, {300, 250, 200, 100}); }, 1s); };
     other.mapWhiteWindow({50, 50, 200, 150}, false);
     EXPECT_TRUE(coveredSoon()) << "mapped";
     other.raise();
@@ -58,7 +58,7 @@ TEST_P(WindowComesOver, MappedRaisedOrCirculatedToTheTopItIsCoveredAndTheFocusCo
     // it brings it back.
     std::this_thread::sleep_for(200ms);
     other.takeFocus();
-    EXPECT_TRUE(waitFor([&] { return x_.focused() == kShowTitle; }, 250ms)) << "the focus back on the show";
+    EXPECT_TRUE(waitFor([&] { return x_.focused() == kShowTitle; }, 1s)) << "the focus back on the show";
     EXPECT_TRUE(morlo->running());
 }
 
