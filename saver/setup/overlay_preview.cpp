@@ -1,5 +1,6 @@
 #include "overlay_preview.h"
 
+#include "platform/forms/colours.h"
 #include "platform/forms/list_box.h"
 #include "saver/core/data_files.h"
 #include "saver/core/slide_rules.h"
@@ -60,7 +61,7 @@ void PlaceOverlay(frmOvlDisp& preview) {
     OverlayLabel* label = preview.Label1;
     label->setCaption(record[0]);
     label->setFontName(record[1]);
-    if (const auto colour = morlo::core::overlayColour(record)) label->setForeColor(show::FromColorValue(*colour));
+    if (const auto colour = morlo::core::overlayColour(record)) label->setForeColor(platform::forms::fromColourValue(*colour).rgb());
     if (const auto size = morlo::core::ToNumber(record[3])) label->setFontSize(*size);
 
     const morlo::core::OverlayFrame frame{static_cast<double>(preview.Picture1->width()),

@@ -1,5 +1,6 @@
 #include "overlay_text.h"
 
+#include "platform/forms/colours.h"
 #include "saver/core/slide_rules.h"
 #include "saver/core/text_numbers.h"
 
@@ -36,7 +37,7 @@ void DrawOverlay(PrintSurface& surface, const QStringList& record, bool shadows)
     }
     surface.CurrentX = x;
     surface.CurrentY = y;
-    if (const auto colour = morlo::core::overlayColour(record)) surface.setForeColor(FromColorValue(*colour));
+    if (const auto colour = morlo::core::overlayColour(record)) surface.setForeColor(platform::forms::fromColourValue(*colour).rgb());
     surface.print(text);
 }
 

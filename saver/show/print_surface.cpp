@@ -68,9 +68,4 @@ void PrintSurface::print(const QString& text) {
     CurrentY = y + fm.height();
 }
 
-QRgb FromColorValue(long long value) {
-    const auto v = static_cast<unsigned long long>(value) & 0xFFFFFFull;
-    return qRgb(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
-}
-
 }  // namespace morlo::show

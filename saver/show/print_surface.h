@@ -49,7 +49,4 @@ private:
     QRgb foreColor_ = qRgb(0, 0, 0);
 };
 
-// A Windows colour value (red + 256 × green + 65536 × blue) as a colour.
-QRgb FromColorValue(long long value);
-
 }  // namespace morlo::show
