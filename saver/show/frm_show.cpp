@@ -9,6 +9,7 @@
 #include "saver/core/pause.h"
 #include "saver/core/report_error.h"
 #include "saver/core/resume_next.h"
+#include "saver/core/slide_rules.h"
 #include "saver/core/slide_sound.h"
 #include "saver/core/text_numbers.h"
 #include "saver/core/window_routines.h"
@@ -288,12 +289,9 @@ void frmShow::ShowSlide() {
     morlo::core::ResumeNext next([&](Code code) { slideError(code, name, path); });
 
     if (f.ShowAborted) return;
-    if (s.ShowType == QLatin1String("Seq") || s.ShowType == QLatin1String("Ran")) {
-        name = File1.List(index.ImageIndex);
-        path = morlo::core::joinPath(morlo::core::asDirectory(s.GFileDir), name);
-    } else if (s.ShowType == QLatin1String("Lst")) {
-        name = t.PlayList.field(index.ImageIndex, 1);
-        path = morlo::core::joinPath(morlo::core::asDirectory(t.PlayList.field(index.ImageIndex, 0)), name);
+    if (const auto picture = morlo::core::slidePicture(state_, index.ImageIndex, File1.List(index.ImageIndex))) {
+        name = picture->name;
+        path = picture->path;
     }
 
     if (f.ShowAborted) return;
