@@ -103,7 +103,7 @@ frmShow::frmShow(morlo::core::AppState& state, QWidget* parent, HackMode hack)
     index.ImageIndex = -1;
     index.SoundIndex = -1;
     LoadStage = 2;
-    OS = std::make_unique<frmOS>(width(), height());
+    OS = std::make_unique<frmOS>(0, 0);
     int n = 0;
     if (s.ShowType != QLatin1String("Lst")) {
         next(File1.setPath(s.GFileDir));
@@ -140,16 +140,22 @@ void frmShow::openingError(int stage, Code code) {
 }
 
 void frmShow::resizeEvent(QResizeEvent*) {
-    const bool resized = visibleArea.width() != width() || visibleArea.height() != height();
     Picture1->setGeometry(0, 0, width(), height());
-    // A surface already of the size is kept: made again it would only be cleared,
-    // and at start the composition would be made twice.
+    // Until the first slide the window is black and nothing else: its surfaces are
+    // made for that slide, so that the window comes up without waiting for them.
+    if (index.ImageIndex < 0) return;
+    const bool resized = visibleArea.width() != width() || visibleArea.height() != height();
+    fitSurfaces();
+    if (resized) refitSlide();
+}
+
+// A surface already of the window's size is kept: made again it would only be cleared.
+void frmShow::fitSurfaces() {
     if (visibleArea.width() != width() || visibleArea.height() != height()) visibleArea.resize(width(), height());
     QCoreApplication::processEvents();
-    if (OS && (OS->Picture1.width() != visibleArea.width() || OS->Picture1.height() != visibleArea.height()))
+    if (OS->Picture1.width() != visibleArea.width() || OS->Picture1.height() != visibleArea.height())
         OS->Picture1.resize(visibleArea.width(), visibleArea.height());
     QCoreApplication::processEvents();
-    if (resized && index.ImageIndex >= 0) refitSlide();
 }
 
 // The slide on screen centred again in the window's new size; a slide being drawn
@@ -295,6 +301,7 @@ void frmShow::ShowSlide() {
     }
 
     if (f.ShowAborted) return;
+    fitSurfaces();
     OS->Picture1.clear();
     if (path.isEmpty()) {
         draw_resize(OS->Picture2, 0, 0);
@@ -354,13 +361,9 @@ void frmShow::ShowSlide() {
 }
 
 void frmShow::ComposeSlide() {
-    const int cw = OS->Picture1.width();
-    const int ch = OS->Picture1.height();
-    const int pw = draw_width(OS->Picture2);
-    const int ph = draw_height(OS->Picture2);
-    const int x = static_cast<int>(std::lround(cw / 2.0 - pw / 2.0));
-    const int y = static_cast<int>(std::lround(ch / 2.0 - ph / 2.0));
-    draw_copy(OS->Picture1.handle(), x, y, pw, ph, OS->Picture2, 0, 0);
+    const QSize held(draw_width(OS->Picture2), draw_height(OS->Picture2));
+    const QPoint at = morlo::core::centreOffset(QSize(OS->Picture1.width(), OS->Picture1.height()), held);
+    draw_copy(OS->Picture1.handle(), at.x(), at.y(), held.width(), held.height(), OS->Picture2, 0, 0);
     if (isYes(state_.settings.UseOverlay)) drawOverlayOn(OS->Picture1);
     QCoreApplication::processEvents();
 }

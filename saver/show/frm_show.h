@@ -111,6 +111,7 @@ private:
     void closeWhenIdle();
     void closeIfAskedDuringSlide();
     void refitSlide();
+    void fitSurfaces();
     void transitionFrameShown();
 
     class SlideBusy;
