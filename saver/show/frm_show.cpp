@@ -22,7 +22,6 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScreen>
-#include <cmath>
 #include <cstdio>
 #include <utility>
 
