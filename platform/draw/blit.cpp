@@ -218,13 +218,16 @@ int64_t stretchBlock(Surface& d, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
             std::memcpy(out, previousRow, size_t(n) * sizeof(uint32_t));
         } else if (sameWidth) {
             std::memcpy(out, in + sx + cols.first, size_t(n) * sizeof(uint32_t));
-        } else if (j + 1 < rows.last && sourceAt(j + 1) != sourceRow) {
-            // The next row samples a row of its own: both go through the plan together.
-            const int64_t nextSource = sourceAt(j + 1);
-            sampler.sampleTwo(out, in, rowAt(j + 1), s.pixels.get() + nextSource * s.width);
-            done = 2;
         } else {
-            sampler.sample(out, in);
+            // The next rows that each sample a row of their own go through the plan together.
+            uint32_t* outs[RowSampler::kMostRows] = {out};
+            const uint32_t* ins[RowSampler::kMostRows] = {in};
+            for (; done < RowSampler::kMostRows && j + done < rows.last && sourceAt(j + done) != sourceAt(j + done - 1);
+                 ++done) {
+                outs[done] = rowAt(j + done);
+                ins[done] = s.pixels.get() + sourceAt(j + done) * s.width;
+            }
+            sampler.sample(outs, ins, int(done));
         }
         previousSource = sourceAt(j + done - 1);
         previousRow = rowAt(j + done - 1);

@@ -1,7 +1,10 @@
-// Where the machine has AVX2, each group of eight destination pixels is read from a
-// window of the source row with one, two or four vector loads and permutes (every
-// enlargement, and shrinks to a quarter or more), or gathered where its columns lie
-// farther apart. Elsewhere, and for the last pixels of a row, one pixel at a time.
+// Where the machine has AVX2, each half of a group of eight destination pixels is
+// read from a window of one to four runs of four source pixels (every enlargement,
+// and shrinks to a fifth or more). Each run is loaded for both halves at once, one
+// into each lane of a vector, so that in-lane permutes and blends pick the pixels:
+// here a lane-crossing permute costs about three in-lane ones. Columns farther apart
+// are loaded one at a time into all lanes and blended, which beats a hardware gather.
+// Elsewhere, and for the last pixels of a row, one pixel at a time.
 #include "platform/draw/row_sampler.h"
 
 #include <algorithm>
@@ -16,7 +19,7 @@
 namespace platform::draw {
 namespace {
 
-constexpr int64_t kLanes = 8;
+constexpr int64_t kLanes = 8, kHalf = 4;
 
 bool machineHasAvx2() {
 #if DRAW_HAS_WIDE_PATH
@@ -30,25 +33,25 @@ bool machineHasAvx2() {
 }  // namespace
 
 RowSampler::RowSampler(std::vector<int32_t> columns, int64_t rowWidth) : columns_(std::move(columns)) {
-    const int64_t groups = int64_t(columns_.size()) / kLanes;
-    if (!machineHasAvx2() || groups == 0) return;
+    const int64_t whole = int64_t(columns_.size()) / kLanes * kLanes;
+    if (!machineHasAvx2() || whole == 0) return;
     int64_t span = 0;
-    for (int64_t g = 0; g < groups; ++g)
-        span = std::max<int64_t>(span, columns_[size_t(g * kLanes + kLanes - 1)] - columns_[size_t(g * kLanes)] + 1);
-    int64_t window = 0;
-    if (span <= 8 && rowWidth >= 8) reach_ = Reach::Eight, window = 8;
-    else if (span <= 16 && rowWidth >= 16) reach_ = Reach::Sixteen, window = 16;
-    else if (span <= 32 && rowWidth >= 32) reach_ = Reach::ThirtyTwo, window = 32;
-    else reach_ = Reach::Scattered;
-    first_.reserve(size_t(groups));
-    lanes_.reserve(size_t(groups * kLanes));
-    for (int64_t g = 0; g < groups; ++g) {
-        const int32_t* c = columns_.data() + g * kLanes;
+    for (int64_t k = 0; k < whole; k += kHalf)
+        span = std::max<int64_t>(span, columns_[size_t(k + kHalf - 1)] - columns_[size_t(k)] + 1);
+    const int64_t quads = (span + kHalf - 1) / kHalf, window = quads * kHalf;
+    if (quads >= kScattered || window > rowWidth) {
+        quads_ = kScattered;
+        return;
+    }
+    quads_ = int(quads);
+    starts_.reserve(size_t(whole / kHalf));
+    lanes_.reserve(size_t(whole));
+    for (int64_t k = 0; k < whole; k += kHalf) {
         // A window that would run past the row's end starts further left, so that no
         // load reads beyond the row; its columns then sit further into it.
-        const int32_t first = window ? int32_t(std::min<int64_t>(c[0], rowWidth - window)) : c[0];
-        first_.push_back(first);
-        for (int64_t k = 0; k < kLanes; ++k) lanes_.push_back(c[k] - first);
+        const int32_t start = int32_t(std::min<int64_t>(columns_[size_t(k)], rowWidth - window));
+        starts_.push_back(start);
+        for (int64_t i = k; i < k + kHalf; ++i) lanes_.push_back(columns_[size_t(i)] - start);
     }
 }
 
@@ -61,73 +64,105 @@ void RowSampler::sampleScalar(uint32_t* out, const uint32_t* in, int64_t from) c
 #if DRAW_HAS_WIDE_PATH
 namespace {
 
-// Eight pixels of `window` picked by the low three bits of each offset.
-__attribute__((target("avx2"))) inline __m256i pick8(const uint32_t* window, __m256i at) {
-    return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(window)), at);
+// Run `q` of the low half's window in the low lane, of the high half's in the high
+// lane, each lane's pixel picked by the low two bits of its offset.
+__attribute__((target("avx2"))) inline __m256 pickRun(const uint32_t* low, const uint32_t* high, int q,
+                                                       __m256i at) {
+    const __m256i l = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low + 4 * q)));
+    const __m256i h = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(high + 4 * q)));
+    return _mm256_permutevar_ps(_mm256_castsi256_ps(_mm256_blend_epi32(l, h, 0xF0)), at);
 }
 
 // Where an offset has bit `bit` set, the lane of `high`, else that of `low`.
 template <int bit>
-__attribute__((target("avx2"))) inline __m256i choose(__m256i low, __m256i high, __m256i at) {
-    const __m256 takeHigh = _mm256_castsi256_ps(_mm256_slli_epi32(at, 31 - bit));
-    return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(low), _mm256_castsi256_ps(high), takeHigh));
+__attribute__((target("avx2"))) inline __m256 choose(__m256 low, __m256 high, __m256i at) {
+    return _mm256_blendv_ps(low, high, _mm256_castsi256_ps(_mm256_slli_epi32(at, 31 - bit)));
 }
 
-}  // namespace
-
-// Eight pixels of a window as the reach reads them.
-template <RowSampler::Reach reach>
-__attribute__((target("avx2"))) inline __m256i pickFrom(const uint32_t* w, __m256i at) {
-    if constexpr (reach == RowSampler::Reach::Eight) {
-        return pick8(w, at);
-    } else if constexpr (reach == RowSampler::Reach::Sixteen) {
-        return choose<3>(pick8(w, at), pick8(w + 8, at), at);
-    } else if constexpr (reach == RowSampler::Reach::ThirtyTwo) {
-        return choose<4>(choose<3>(pick8(w, at), pick8(w + 8, at), at),
-                         choose<3>(pick8(w + 16, at), pick8(w + 24, at), at), at);
-    } else {
-        return _mm256_i32gather_epi32(reinterpret_cast<const int*>(w), at, 4);
-    }
+// Eight pixels from the windows at `low` and `high`, `quads` runs of four each.
+template <int quads>
+__attribute__((target("avx2"))) inline __m256i pickQuads(const uint32_t* low, const uint32_t* high, __m256i at) {
+    auto run = [=](int q) __attribute__((target("avx2"))) { return pickRun(low, high, q, at); };
+    __m256 v;
+    if constexpr (quads == 1) v = run(0);
+    else if constexpr (quads == 2) v = choose<2>(run(0), run(1), at);
+    else if constexpr (quads == 3) v = choose<3>(choose<2>(run(0), run(1), at), run(2), at);
+    else v = choose<3>(choose<2>(run(0), run(1), at), choose<2>(run(2), run(3), at), at);
+    return _mm256_castps_si256(v);
 }
 
-// Rows `rows` at once: the offsets are read once for all of them.
-template <RowSampler::Reach reach, int rows>
-__attribute__((target("avx2"))) void sampleGroups(const std::vector<int32_t>& firsts, const int32_t* lanes,
+// Eight pixels of `in` at the columns `c`.
+__attribute__((target("avx2"))) inline __m256i pickEach(const uint32_t* in, const int32_t* c) {
+    auto at = [=](int i) __attribute__((target("avx2"))) { return _mm256_set1_epi32(int32_t(in[c[i]])); };
+    const __m256i low = _mm256_blend_epi32(_mm256_blend_epi32(at(0), at(1), 0x02),
+                                           _mm256_blend_epi32(at(2), at(3), 0x08), 0x0C);
+    const __m256i high = _mm256_blend_epi32(_mm256_blend_epi32(at(4), at(5), 0x20),
+                                            _mm256_blend_epi32(at(6), at(7), 0x80), 0xC0);
+    return _mm256_blend_epi32(low, high, 0xF0);
+}
+
+// `rows` rows at once over `whole` destination pixels: the plan is read once for all.
+template <int quads, int rows>
+__attribute__((target("avx2"))) void sampleGroups(const int32_t* starts, const int32_t* lanes, int64_t whole,
                                                   uint32_t* const* out, const uint32_t* const* in) {
-    int64_t k = 0;
-    for (const int32_t first : firsts) {
+    uint32_t* o[rows];
+    const uint32_t* s[rows];
+    std::copy(out, out + rows, o);
+    std::copy(in, in + rows, s);
+    for (int64_t k = 0; k < whole; k += kLanes, starts += 2) {
         const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes + k));
+        const int32_t low = starts[0], high = starts[1];
         for (int r = 0; r < rows; ++r)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out[r] + k), pickFrom<reach>(in[r] + first, at));
-        k += kLanes;
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o[r] + k), pickQuads<quads>(s[r] + low, s[r] + high, at));
     }
 }
 
 template <int rows>
-void RowSampler::sampleRows(uint32_t* const* out, const uint32_t* const* in) const {
-    switch (reach_) {
-        case Reach::None: break;
-        case Reach::Eight: sampleGroups<Reach::Eight, rows>(first_, lanes_.data(), out, in); break;
-        case Reach::Sixteen: sampleGroups<Reach::Sixteen, rows>(first_, lanes_.data(), out, in); break;
-        case Reach::ThirtyTwo: sampleGroups<Reach::ThirtyTwo, rows>(first_, lanes_.data(), out, in); break;
-        case Reach::Scattered: sampleGroups<Reach::Scattered, rows>(first_, lanes_.data(), out, in); break;
+__attribute__((target("avx2"))) void sampleScattered(const int32_t* columns, int64_t whole, uint32_t* const* out,
+                                                     const uint32_t* const* in) {
+    uint32_t* o[rows];
+    const uint32_t* s[rows];
+    std::copy(out, out + rows, o);
+    std::copy(in, in + rows, s);
+    for (int64_t k = 0; k < whole; k += kLanes) {
+        // A copy the stores cannot overwrite, so the columns are read once for all rows.
+        int32_t c[kLanes];
+        std::copy(columns + k, columns + k + kLanes, c);
+        for (int r = 0; r < rows; ++r)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o[r] + k), pickEach(s[r], c));
     }
-    for (int r = 0; r < rows; ++r) sampleScalar(out[r], in[r], int64_t(first_.size()) * kLanes);
 }
 
-void RowSampler::sample(uint32_t* out, const uint32_t* in) const { sampleRows<1>(&out, &in); }
+}  // namespace
 
-void RowSampler::sampleTwo(uint32_t* out0, const uint32_t* in0, uint32_t* out1, const uint32_t* in1) const {
-    uint32_t* const out[] = {out0, out1};
-    const uint32_t* const in[] = {in0, in1};
-    sampleRows<2>(out, in);
+template <int rows>
+void RowSampler::sampleRows(uint32_t* const* out, const uint32_t* const* in) const {
+    const int64_t whole = quads_ == 0 ? 0 : int64_t(columns_.size()) / kLanes * kLanes;
+    const int32_t* starts = starts_.data();
+    const int32_t* lanes = lanes_.data();
+    switch (quads_) {
+        case 1: sampleGroups<1, rows>(starts, lanes, whole, out, in); break;
+        case 2: sampleGroups<2, rows>(starts, lanes, whole, out, in); break;
+        case 3: sampleGroups<3, rows>(starts, lanes, whole, out, in); break;
+        case 4: sampleGroups<4, rows>(starts, lanes, whole, out, in); break;
+        case kScattered: sampleScattered<rows>(columns_.data(), whole, out, in); break;
+        default: break;
+    }
+    for (int r = 0; r < rows; ++r) sampleScalar(out[r], in[r], whole);
+}
+
+void RowSampler::sample(uint32_t* const* out, const uint32_t* const* in, int rows) const {
+    switch (rows) {
+        case 1: sampleRows<1>(out, in); break;
+        case 2: sampleRows<2>(out, in); break;
+        case 3: sampleRows<3>(out, in); break;
+        case 4: sampleRows<4>(out, in); break;
+        default: break;
+    }
 }
 #else
-void RowSampler::sample(uint32_t* out, const uint32_t* in) const { sampleScalar(out, in, 0); }
-
-void RowSampler::sampleTwo(uint32_t* out0, const uint32_t* in0, uint32_t* out1, const uint32_t* in1) const {
-    sampleScalar(out0, in0, 0);
-    sampleScalar(out1, in1, 0);
+void RowSampler::sample(uint32_t* const* out, const uint32_t* const* in, int rows) const {
+    for (int r = 0; r < rows; ++r) sampleScalar(out[r], in[r], 0);
 }
 #endif
 

@@ -14,25 +14,27 @@ public:
     // within [0, rowWidth). Throws std::bad_alloc when there is no room for the plan.
     RowSampler(std::vector<int32_t> columns, int64_t rowWidth);
 
-    // out[k] = in[columns[k]] for every k; `in` is a source row of rowWidth pixels.
-    void sample(uint32_t* out, const uint32_t* in) const;
-    // Two rows at once, each as sample() would take it, sharing the reading of the plan.
-    void sampleTwo(uint32_t* out0, const uint32_t* in0, uint32_t* out1, const uint32_t* in1) const;
+    static constexpr int kMostRows = 4;
 
-    // How many source pixels around its first column each group of eight
-    // destination pixels is read from: the same for all groups of a row, since the
-    // columns of a stretch advance evenly.
-    enum class Reach { None, Eight, Sixteen, ThirtyTwo, Scattered };
+    // out[r][k] = in[r][columns[k]] for every k and each of `rows` rows, 1 to
+    // kMostRows; each in[r] is a source row of rowWidth pixels. Rows taken together
+    // share the reading of the plan.
+    void sample(uint32_t* const* out, const uint32_t* const* in, int rows) const;
 
 private:
     void sampleScalar(uint32_t* out, const uint32_t* in, int64_t from) const;
     template <int rows>
     void sampleRows(uint32_t* const* out, const uint32_t* const* in) const;
 
+    static constexpr int kScattered = 5;
+
     std::vector<int32_t> columns_;
-    Reach reach_ = Reach::None;   // None: one pixel at a time
-    std::vector<int32_t> first_;  // per whole group of eight: the window's first column
-    std::vector<int32_t> lanes_;  // per group: eight offsets into its window
+    // How many runs of four source pixels each half of a group of eight destination
+    // pixels is read from: the same for all groups of a row, since the columns of a
+    // stretch advance evenly. 0: one pixel at a time; kScattered: each pixel alone.
+    int quads_ = 0;
+    std::vector<int32_t> starts_;  // per whole group of eight: where each half's window starts
+    std::vector<int32_t> lanes_;   // per group: eight offsets into the windows of their halves
 };
 
 }  // namespace platform::draw

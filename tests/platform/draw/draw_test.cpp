@@ -255,6 +255,36 @@ TEST(StretchRows, WideRowsOfEveryScaleFollowTheSamplingRule) {
     }
 }
 
+TEST(StretchRows, EveryWindowWidthAndRowsTakenTogetherFollowTheSamplingRule) {
+    // Widths on both sides of each window the rows are read through (each half of a
+    // group of eight spanning up to 4, 8, 12 or 16 source pixels, then one pixel at a
+    // time), rows too short for a window, and odd widths that leave pixels after the
+    // last group; over heights that take rows in sets of four and a partial set, that
+    // skip rows and that repeat them.
+    struct Widths {
+        int source, destination;
+    };
+    const Widths kWidths[] = {{300, 601}, {300, 299}, {300, 150}, {300, 129}, {300, 128}, {300, 97},
+                              {300, 82},  {300, 81},  {300, 61},  {300, 60},  {300, 59},  {300, 37},
+                              {3, 20},    {1, 9}};
+    const struct {
+        int source, destination;
+    } kHeights[] = {{11, 11}, {23, 10}, {5, 13}, {6, 7}};
+    auto wideSource = [](int x, int y) { return 0xFF000000u | uint32_t(y << 12 | x); };
+    const int dw = 620, dh = 13;
+    for (const Widths& w : kWidths)
+        for (const auto& h : kHeights) {
+            DrawSurface s = patterned(w.source, h.source, wideSource), d = draw_create(dw, dh);
+            const Rect to{0, 0, w.destination, h.destination}, from{0, 0, w.source, h.source};
+            const auto want = stretchModel(pixels(d), dw, dh, pixels(s), w.source, h.source, to, from);
+            draw_stretch(d, to.x, to.y, to.w, to.h, s, from.x, from.y, from.w, from.h);
+            EXPECT_EQ(pixels(d), want) << w.source << " x " << h.source << " onto " << w.destination << " x "
+                                       << h.destination;
+            draw_destroy(d);
+            draw_destroy(s);
+        }
+}
+
 TEST(ChangedArea, GathersEveryWriteUntilTakenAndCoversNewAndResizedSurfaces) {
     DrawSurface s = patterned(6, 5, srcPixel), d = draw_create(20, 10);
     EXPECT_EQ(draw_take_changed(d), (DrawRect{0, 0, 20, 10}));
