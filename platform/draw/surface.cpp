@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <new>
+#include <sys/mman.h>
 
 namespace platform::draw {
 namespace {
@@ -30,9 +31,13 @@ DrawSurface make(int32_t width, int32_t height) {
 Pixels allocateBlack(int32_t width, int32_t height) {
     const int64_t count = int64_t(width) * height;
     if (count > DRAW_MAX_PIXELS) return nullptr;
-    void* raw = ::operator new[](kPixelsOffset + size_t(std::max<int64_t>(count, 1)) * sizeof(uint32_t),
-                                 std::align_val_t(kPixelsPage), std::nothrow);
-    Pixels p(raw ? reinterpret_cast<uint32_t*>(static_cast<char*>(raw) + kPixelsOffset) : nullptr);
+    const size_t bytes = kPixelsOffset + size_t(std::max<int64_t>(count, 1)) * sizeof(uint32_t);
+    const size_t alignment = bytes >= kLargePage ? kLargePage : kPixelsPage;
+    void* raw = ::operator new[](bytes, std::align_val_t(alignment), std::nothrow);
+    // Only advice: where the system has no large pages to give, small ones serve.
+    if (raw && alignment == kLargePage) madvise(raw, bytes, MADV_HUGEPAGE);
+    Pixels p(raw ? reinterpret_cast<uint32_t*>(static_cast<char*>(raw) + kPixelsOffset) : nullptr,
+             AlignedFree{alignment});
     if (p) std::fill_n(p.get(), count, 0xFF000000u);
     return p;
 }

@@ -18,9 +18,15 @@ namespace platform::draw {
 // addresses being a few bytes apart modulo the page, where each load waits on a
 // store it only seems to depend on. Between two surfaces the offsets are equal.
 constexpr size_t kPixelsPage = 4096, kPixelsOffset = kPixelsPage / 2;
+// Blocks of at least a large page start on one and are asked to be held in large
+// pages: stretches and copies stream through whole surfaces, and on small pages
+// every few kilobytes of them cost a page walk (a stretch of full-HD surfaces took
+// a sixth longer).
+constexpr size_t kLargePage = size_t(2) << 20;
 struct AlignedFree {
+    size_t alignment = kPixelsPage;
     void operator()(uint32_t* p) const {
-        ::operator delete[](reinterpret_cast<char*>(p) - kPixelsOffset, std::align_val_t(kPixelsPage));
+        ::operator delete[](reinterpret_cast<char*>(p) - kPixelsOffset, std::align_val_t(alignment));
     }
 };
 using Pixels = std::unique_ptr<uint32_t[], AlignedFree>;
