@@ -105,6 +105,7 @@ __attribute__((target("avx2"))) inline __m256i pickEach(const uint32_t* in, cons
 template <int quads, int rows>
 __attribute__((target("avx2"))) void sampleGroups(const int32_t* starts, const int32_t* lanes, int64_t whole,
                                                   uint32_t* const* out, const uint32_t* const* in) {
+    // Local copies of the row pointers, which the stores cannot overwrite: they stay in registers.
     uint32_t* o[rows];
     const uint32_t* s[rows];
     std::copy(out, out + rows, o);
@@ -120,6 +121,7 @@ __attribute__((target("avx2"))) void sampleGroups(const int32_t* starts, const i
 template <int rows>
 __attribute__((target("avx2"))) void sampleScattered(const int32_t* columns, int64_t whole, uint32_t* const* out,
                                                      const uint32_t* const* in) {
+    // Row pointers the stores cannot overwrite, as in sampleGroups.
     uint32_t* o[rows];
     const uint32_t* s[rows];
     std::copy(out, out + rows, o);
