@@ -1,10 +1,9 @@
 #include "x_stack_watch.h"
 
 #include "x_connection.h"
+#include "x_windows.h"
 
 #include <QCoreApplication>
-#include <cstdlib>
-#include <memory>
 #include <xcb/xcb.h>
 
 namespace platform::forms {
@@ -34,8 +33,7 @@ bool XStackWatch::start() {
     if (roots_.empty()) {
         for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it)) {
             const xcb_window_t root = it.data->root;
-            const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> a(
-                xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr), &std::free);
+            const auto a = ownReply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr));
             if (!a) continue;
             const uint32_t mask = a->your_event_mask | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
             xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);

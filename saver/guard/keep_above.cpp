@@ -2,36 +2,19 @@
 #include "keep_above.h"
 
 #include "platform/forms/x_connection.h"
+#include "platform/forms/x_windows.h"
 
 #include <QWidget>
-#include <cstdlib>
 #include <map>
-#include <memory>
 #include <xcb/xcb.h>
 
 namespace morlo::guard {
 
 namespace {
-template <typename T>
-std::unique_ptr<T, decltype(&std::free)> own(T* reply) {
-    return {reply, &std::free};
-}
 
-// The root's child that holds `window`: itself, or a window manager's frame.
-xcb_window_t topOf(xcb_connection_t* c, xcb_window_t window, xcb_window_t* root) {
-    for (;;) {
-        const auto tree = own(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
-        if (!tree) return XCB_NONE;
-        *root = tree->root;
-        if (tree->parent == tree->root || tree->parent == XCB_NONE) return window;
-        window = tree->parent;
-    }
-}
-
-bool viewable(xcb_connection_t* c, xcb_window_t window) {
-    const auto a = own(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
-    return a && a->map_state == XCB_MAP_STATE_VIEWABLE && a->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
-}
+using platform::forms::ownReply;
+using platform::forms::topOf;
+using platform::forms::viewable;
 
 enum class Kind { Cover, Show };
 using Ours = std::map<xcb_window_t, Kind>;
@@ -91,7 +74,7 @@ void KeepAbove::check() {
         byRoot[root][top] = Kind::Show;
         showTops.push_back(id);
     }
-    const auto focus = own(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    const auto focus = ownReply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     if (focus) {
         bool ours = false;
         if (focus->focus != XCB_NONE && focus->focus != XCB_INPUT_FOCUS_POINTER_ROOT) {
@@ -106,7 +89,7 @@ void KeepAbove::check() {
         if (!ours && target != XCB_NONE) xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, target, XCB_CURRENT_TIME);
     }
     for (const auto& [root, ours] : byRoot) {
-        const auto tree = own(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr));
+        const auto tree = ownReply(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr));
         if (!tree) continue;
         const xcb_window_t* children = xcb_query_tree_children(tree.get());
         const std::vector<xcb_window_t> stack(children, children + xcb_query_tree_children_length(tree.get()));

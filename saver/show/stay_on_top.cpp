@@ -1,47 +1,26 @@
 #include "stay_on_top.h"
 
 #include "platform/forms/x_connection.h"
+#include "platform/forms/x_windows.h"
 
 #include <QApplication>
 #include <QWidget>
 #include <algorithm>
-#include <cstdlib>
 #include <map>
-#include <memory>
 #include <xcb/xcb.h>
 
 namespace morlo::show {
 
 namespace {
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
-template <typename T>
-Reply<T> own(T* reply) {
-    return Reply<T>(reply, &std::free);
-}
+using platform::forms::ownReply;
+using platform::forms::topOf;
+using platform::forms::viewable;
 
 struct Placed {
     QWidget* widget;
     bool base;
 };
-
-// The root's child that holds `window`: the window itself, or a window manager's
-// frame around it.
-xcb_window_t topOf(xcb_connection_t* c, xcb_window_t window, xcb_window_t* root) {
-    for (;;) {
-        const auto tree = own(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
-        if (!tree) return XCB_NONE;
-        *root = tree->root;
-        if (tree->parent == tree->root || tree->parent == XCB_NONE) return window;
-        window = tree->parent;
-    }
-}
-
-bool viewable(xcb_connection_t* c, xcb_window_t window) {
-    const auto a = own(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
-    return a && a->map_state == XCB_MAP_STATE_VIEWABLE && a->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
-}
 
 // Bottom to top on one root: a base first, bases below every other window of the
 // program, nothing of another client's in sight above them.
@@ -79,7 +58,7 @@ bool openedBy(const QWidget* w, const std::vector<QWidget*>& bases) {
 // the focus goes back to the program's window that should have it (the prompt or a
 // box when one is up, else the show), so that typing reaches it.
 void keepFocus(xcb_connection_t* c, const Stacks& byRoot, const std::vector<QWidget*>& bases) {
-    const auto focus = own(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    const auto focus = ownReply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     if (!focus) return;
     if (focus->focus != XCB_NONE && focus->focus != XCB_INPUT_FOCUS_POINTER_ROOT) {
         xcb_window_t root = XCB_NONE;
@@ -124,7 +103,7 @@ void StayOnTop::check() {
     }
     keepFocus(c, byRoot, bases);
     for (const auto& [root, ours] : byRoot) {
-        const auto tree = own(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr));
+        const auto tree = ownReply(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr));
         if (!tree) continue;
         const xcb_window_t* children = xcb_query_tree_children(tree.get());
         const std::vector<xcb_window_t> stack(children, children + xcb_query_tree_children_length(tree.get()));
