@@ -33,6 +33,14 @@ QLineEdit* passwordBox(QWidget* parent) {
     return box;
 }
 
+void tabOrder(std::initializer_list<QWidget*> chain) {
+    QWidget* before = nullptr;
+    for (QWidget* w : chain) {
+        if (before) QWidget::setTabOrder(before, w);
+        before = w;
+    }
+}
+
 bool dialogKey(QObject* watched, const QKeyEvent* key, const std::function<void()>& onEscape) {
     if (key->key() == Qt::Key_Escape) {
         onEscape();

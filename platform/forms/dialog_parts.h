@@ -1,12 +1,13 @@
 // The pieces the dialogs build their controls of: a 3-D panel in the dialogs' caption
 // font, a push button held in a small raised panel of its own, a text box that shows
-// every typed character as "-", and the keys every dialog takes the same way.
+// every typed character as "-", and the tab order and keys every dialog takes the same way.
 #pragma once
 
 #include "platform/forms/panel_3d.h"
 
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
 class QKeyEvent;
 class QLineEdit;
@@ -26,6 +27,9 @@ QPushButton* heldButton(QWidget* parent, const QRect& holder, const QRect& butto
 
 // A one-line text box that shows "-" for each character it holds.
 QLineEdit* passwordBox(QWidget* parent);
+
+// Tab moves through `chain` in its order.
+void tabOrder(std::initializer_list<QWidget*> chain);
 
 // A key pressed on one of a dialog's controls (`watched`): Escape runs `onEscape`,
 // Enter without modifiers clicks the push button that has it. True when taken.

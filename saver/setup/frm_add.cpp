@@ -110,8 +110,7 @@ void frmAdd::buildControls() {
     Command3D2 = heldButton(Panel3D7, 4560, QStringLiteral("&Preview"));
     Command3D2->setEnabled(false);
 
-    QWidget* order[] = {Drive1, Dir1, File1, Check3D1, Picture1, Command3D2, cmdOK, Command3D1};
-    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    platform::forms::tabOrder({Drive1, Dir1, File1, Check3D1, Picture1, Command3D2, cmdOK, Command3D1});
     Label2->setFocusPolicy(Qt::NoFocus);
     Image1->setFocusPolicy(Qt::NoFocus);
 

@@ -3,6 +3,7 @@
 #include "platform/forms/colours.h"
 #include "platform/forms/common_dialogs.h"
 #include "platform/forms/control_array.h"
+#include "platform/forms/dialog_parts.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/panel_3d.h"
@@ -157,9 +158,8 @@ void frmOverlay::buildControls() {
     cmdOk = button(Panel3D5, QStringLiteral("&OK"), 9.75);
     placeTwips(cmdOk, 60, 60, 1575, 300);
 
-    QWidget* order[] = {Text1,         previous,          next,     (*Option3D1)[1], (*Option3D1)[3], (*Option3D1)[0],
-                        (*Option3D1)[2], cmdFont, cmdColor, cmdOk,           chkShad};
-    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    platform::forms::tabOrder({Text1, previous, next, (*Option3D1)[1], (*Option3D1)[3], (*Option3D1)[0],
+                               (*Option3D1)[2], cmdFont, cmdColor, cmdOk, chkShad});
     Label3->setFocusPolicy(Qt::NoFocus);
 
     // Key preview: the window sees Esc before whichever control has the focus.

@@ -71,8 +71,7 @@ frmPwdMsg::frmPwdMsg(morlo::core::AppState& state, platform::forms::HelpSink sta
     Command3D2 = platform::forms::heldButton(Panel3D3, {3555, 3000, 1185, 570}, {90, 90, 1005, 390},
                                              QStringLiteral("Cancel"), 9.75);
 
-    QWidget* order[] = {Text1, Text2, Command3D1, Command3D2};
-    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    platform::forms::tabOrder({Text1, Text2, Command3D1, Command3D2});
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     connect(Command3D1, &QPushButton::clicked, this, &frmPwdMsg::Command3D1_Click);
     connect(Command3D2, &QPushButton::clicked, this, &QDialog::reject);

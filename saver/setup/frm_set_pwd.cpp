@@ -86,8 +86,7 @@ void frmSetPwd::buildControls() {
     Command1 = platform::forms::heldButton(Panel3D2, {3105, 1710, 1275, 510}, {90, 90, 1095, 330},
                                            QStringLiteral("Message"), 9.75);
 
-    QWidget* order[] = {txtPwdOld, txtPwdNew, txtPwdRetype, cmdOk, cmdCancel, Command1};
-    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    platform::forms::tabOrder({txtPwdOld, txtPwdNew, txtPwdRetype, cmdOk, cmdCancel, Command1});
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 
     connect(txtPwdOld, &QLineEdit::textChanged, this, &frmSetPwd::txtPwdOld_Change);

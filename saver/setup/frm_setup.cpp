@@ -1,6 +1,7 @@
 #include "frm_setup.h"
 
 #include "platform/forms/colours.h"
+#include "platform/forms/dialog_parts.h"
 #include "platform/forms/dir_list.h"
 #include "platform/forms/drive_list.h"
 #include "platform/forms/file_list_box.h"
@@ -39,7 +40,7 @@ using platform::forms::Buttons;
 using platform::forms::HelpOn;
 using platform::forms::Icon;
 using platform::forms::MsgBox;
-using platform::forms::Panel3D;
+using platform::forms::panel;
 using platform::forms::PanelKind;
 using platform::forms::placeTwips;
 using platform::forms::px;
@@ -92,13 +93,6 @@ QCheckBox* checkBox(QWidget* parent, const QString& caption) {
     auto* c = new QCheckBox(caption, parent);
     c->setFont(sansSerif(8.25, true));
     return c;
-}
-
-Panel3D* panel(PanelKind kind, QWidget* parent, const QString& caption = {}) {
-    auto* p = new Panel3D(kind, parent);
-    p->setCaption(caption);
-    p->setFont(sansSerif(8.25, true));
-    return p;
 }
 
 bool askYesNo(const QString& title, const QString& text) {
@@ -237,10 +231,9 @@ void frmSetup::buildControls() {
     List2->installEventFilter(this);
     List1->installEventFilter(this);
 
-    QWidget* order[] = {Drive1,   Dir1,       File1,       List2,       cmdAdd, cmdRemove, cmdCopy,  cmdPaste,
-                        cmdClear, List1,      HScroll2,    Check3D5,    cmdSetText, Check3D1, cmdFx, Check3D6,
-                        cmdSetMidi, Check3D4, cmdSetSound, ChkPwdEnabled, cmdSetPwd, cmdOK, CmdShow, CmdCancel};
-    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    platform::forms::tabOrder({Drive1, Dir1, File1, List2, cmdAdd, cmdRemove, cmdCopy, cmdPaste, cmdClear, List1,
+                               HScroll2, Check3D5, cmdSetText, Check3D1, cmdFx, Check3D6, cmdSetMidi, Check3D4,
+                               cmdSetSound, ChkPwdEnabled, cmdSetPwd, cmdOK, CmdShow, CmdCancel});
     for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label4),
                        static_cast<QWidget*>(Image1)})
         w->setFocusPolicy(Qt::NoFocus);

@@ -121,8 +121,7 @@ void frmSound::buildControls() {
                                         QStringLiteral("&OK"));
     cmdOK->setAutoDefault(false);
 
-    QWidget* order[] = {Drive1, Dir1, File1, previous, next, Check3D2, cmdClear, Command3D1, cmdOK};
-    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    platform::forms::tabOrder({Drive1, Dir1, File1, previous, next, Check3D2, cmdClear, Command3D1, cmdOK});
     // Key preview: the dialog sees Esc and Enter before whichever control has the focus.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     Label2->setMouseTracking(true);

@@ -174,8 +174,7 @@ void frmTrans::buildControls() {
     placeTwips(DispPic, 60, kStripHeight + 60, kBoxWidth, kBoxHeight);
     Picture1 = draw_create(px(kBoxWidth), px(kBoxHeight));
 
-    QWidget* order[] = {Combo1, Check3D1, HScroll1, HScroll2, previous, next, Command3D2, Command3D1, cmdOk};
-    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    platform::forms::tabOrder({Combo1, Check3D1, HScroll1, HScroll2, previous, next, Command3D2, Command3D1, cmdOk});
     // Key preview: the dialog sees Esc and Enter before whichever control has the focus.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 
