@@ -16,12 +16,18 @@ Panel3D* panel(PanelKind kind, QWidget* parent, const QString& caption) {
     return p;
 }
 
+QPushButton* pushButton(QWidget* parent, const QString& caption, double points, bool autoDefault) {
+    auto* b = new QPushButton(caption, parent);
+    b->setFont(sansSerif(points, true));
+    b->setAutoDefault(autoDefault);
+    return b;
+}
+
 QPushButton* heldButton(QWidget* parent, const QRect& holder, const QRect& button, const QString& caption,
                         double points) {
     Panel3D* frame = panel(PanelKind::Buttons, parent);
     placeTwips(frame, holder.x(), holder.y(), holder.width(), holder.height());
-    auto* b = new QPushButton(caption, frame);
-    b->setFont(sansSerif(points, true));
+    QPushButton* b = pushButton(frame, caption, points);
     placeTwips(b, button.x(), button.y(), button.width(), button.height());
     return b;
 }

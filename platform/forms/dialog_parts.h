@@ -20,6 +20,10 @@ namespace platform::forms {
 // A panel of `kind` with `caption`, in MS Sans Serif 8.25 pt bold.
 Panel3D* panel(PanelKind kind, QWidget* parent, const QString& caption = {});
 
+// A push button in the dialogs' bold caption font. Without `autoDefault`, Enter
+// clicks only the focused button: the dialog has no default button.
+QPushButton* pushButton(QWidget* parent, const QString& caption, double points = 8.25, bool autoDefault = true);
+
 // A push button inside its own button panel: the panel placed in `parent` at `holder`,
 // the button inside the panel at `button` (both rectangles in twips).
 QPushButton* heldButton(QWidget* parent, const QRect& holder, const QRect& button, const QString& caption,

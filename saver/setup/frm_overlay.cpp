@@ -26,9 +26,10 @@
 namespace morlo::setup {
 
 using platform::forms::HelpOn;
-using platform::forms::Panel3D;
+using platform::forms::panel;
 using platform::forms::PanelKind;
 using platform::forms::placeTwips;
+using platform::forms::pushButton;
 using platform::forms::px;
 using platform::forms::sansSerif;
 
@@ -63,19 +64,6 @@ QString oneLine(QString text) {
     return text;
 }
 
-Panel3D* panel(QWidget* parent, PanelKind kind, const QString& caption = {}) {
-    auto* p = new Panel3D(kind, parent);
-    p->setCaption(caption);
-    p->setFont(sansSerif(8.25, true));
-    return p;
-}
-
-QPushButton* button(QWidget* parent, const QString& caption, double points) {
-    auto* b = new QPushButton(caption, parent);
-    b->setFont(sansSerif(points, true));
-    return b;
-}
-
 void normalPointer() {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
@@ -101,10 +89,10 @@ frmOverlay::frmOverlay(morlo::core::AppState& state, frmOvlDisp& preview, QWidge
 frmOverlay::~frmOverlay() = default;
 
 void frmOverlay::buildControls() {
-    Panel3D4 = panel(this, PanelKind::Frame);
+    Panel3D4 = panel(PanelKind::Frame, this);
     placeTwips(Panel3D4, 0, 0, 6135, 2475);
 
-    Panel3D3 = panel(Panel3D4, PanelKind::Group, QStringLiteral("MESSAGE"));
+    Panel3D3 = panel(PanelKind::Group, Panel3D4, QStringLiteral("MESSAGE"));
     placeTwips(Panel3D3, 150, 150, 3165, 1305);
     Text1 = new QPlainTextEdit(Panel3D3);
     placeTwips(Text1, 60, 240, 3030, 975);
@@ -114,20 +102,20 @@ void frmOverlay::buildControls() {
     cyan.setColor(QPalette::Base, platform::forms::kLightCyan);
     Text1->setPalette(cyan);
 
-    Panel3D10 = panel(Panel3D4, PanelKind::Frame);
+    Panel3D10 = panel(PanelKind::Frame, Panel3D4);
     placeTwips(Panel3D10, 150, 1680, 3165, 675);
     Label3 = new QLabel(Panel3D10);
     Label3->setFont(sansSerif(8.25));
     placeTwips(Label3, 45, 60, 3045, 240);
     cmdImage = new platform::forms::ControlArray(this);
-    QPushButton* previous = button(Panel3D10, QStringLiteral("< < <"), 9.75);
+    QPushButton* previous = pushButton(Panel3D10, QStringLiteral("< < <"), 9.75);
     placeTwips(previous, 45, 315, 1525, 275);
-    QPushButton* next = button(Panel3D10, QStringLiteral("> > >"), 9.75);
+    QPushButton* next = pushButton(Panel3D10, QStringLiteral("> > >"), 9.75);
     placeTwips(next, 1560, 315, 1525, 275);
     cmdImage->add(0, previous);
     cmdImage->add(1, next);
 
-    Panel3D1 = panel(Panel3D4, PanelKind::Group, QStringLiteral("POSITION"));
+    Panel3D1 = panel(PanelKind::Group, Panel3D4, QStringLiteral("POSITION"));
     placeTwips(Panel3D1, 3420, 120, 1215, 1335);
     Option3D1 = new platform::forms::ControlArray(this, platform::forms::Exclusive::Yes);
     const struct {
@@ -142,20 +130,20 @@ void frmOverlay::buildControls() {
         Option3D1->add(o.index, option);
     }
 
-    Panel3D2 = panel(Panel3D4, PanelKind::Group, QStringLiteral("STYLE"));
+    Panel3D2 = panel(PanelKind::Group, Panel3D4, QStringLiteral("STYLE"));
     placeTwips(Panel3D2, 4740, 150, 1215, 1305);
-    cmdFont = button(Panel3D2, QStringLiteral("Font"), 8.25);
+    cmdFont = pushButton(Panel3D2, QStringLiteral("Font"), 8.25);
     placeTwips(cmdFont, 120, 300, 975, 280);
-    cmdColor = button(Panel3D2, QStringLiteral("Color"), 8.25);
+    cmdColor = pushButton(Panel3D2, QStringLiteral("Color"), 8.25);
     placeTwips(cmdColor, 120, 600, 975, 280);
     chkShad = new QCheckBox(QStringLiteral("Shadows"), Panel3D2);
     chkShad->setFont(sansSerif(8.25, true));
     chkShad->setChecked(true);
     placeTwips(chkShad, 90, 900, 1035, 315);
 
-    Panel3D5 = panel(Panel3D4, PanelKind::Buttons);
+    Panel3D5 = panel(PanelKind::Buttons, Panel3D4);
     placeTwips(Panel3D5, 4200, 1860, 1695, 435);
-    cmdOk = button(Panel3D5, QStringLiteral("&OK"), 9.75);
+    cmdOk = pushButton(Panel3D5, QStringLiteral("&OK"), 9.75);
     placeTwips(cmdOk, 60, 60, 1575, 300);
 
     platform::forms::tabOrder({Text1, previous, next, (*Option3D1)[1], (*Option3D1)[3], (*Option3D1)[0],

@@ -43,6 +43,7 @@ using platform::forms::MsgBox;
 using platform::forms::panel;
 using platform::forms::PanelKind;
 using platform::forms::placeTwips;
+using platform::forms::pushButton;
 using platform::forms::px;
 using platform::forms::sansSerif;
 
@@ -80,13 +81,6 @@ void setBase(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();
     p.setColor(QPalette::Base, colour);
     w->setPalette(p);
-}
-
-QPushButton* button(QWidget* parent, const QString& caption, double points) {
-    auto* b = new QPushButton(caption, parent);
-    b->setFont(sansSerif(points, true));
-    b->setAutoDefault(true);
-    return b;
 }
 
 QCheckBox* checkBox(QWidget* parent, const QString& caption) {
@@ -140,15 +134,15 @@ void frmSetup::buildControls() {
     setLightCyan(Label1);
     List2 = new platform::forms::ListBox(Frame3D4);
     placeTwips(List2, 60, 60, 2175, 1980);
-    cmdAdd = button(Frame3D4, QStringLiteral("Add"), 9.75);
+    cmdAdd = pushButton(Frame3D4, QStringLiteral("Add"), 9.75);
     placeTwips(cmdAdd, 2280, 410, 1800, 330);
-    cmdRemove = button(Frame3D4, QStringLiteral("Remove"), 9.75);
+    cmdRemove = pushButton(Frame3D4, QStringLiteral("Remove"), 9.75);
     placeTwips(cmdRemove, 2280, 740, 1800, 330);
-    cmdCopy = button(Frame3D4, QStringLiteral("Copy"), 9.75);
+    cmdCopy = pushButton(Frame3D4, QStringLiteral("Copy"), 9.75);
     placeTwips(cmdCopy, 2280, 1070, 1800, 330);
-    cmdPaste = button(Frame3D4, QStringLiteral("Paste"), 9.75);
+    cmdPaste = pushButton(Frame3D4, QStringLiteral("Paste"), 9.75);
     placeTwips(cmdPaste, 2280, 1400, 1800, 330);
-    cmdClear = button(Frame3D4, QStringLiteral("Clear List"), 9.75);
+    cmdClear = pushButton(Frame3D4, QStringLiteral("Clear List"), 9.75);
     placeTwips(cmdClear, 2280, 1730, 1800, 330);
 
     Frame3D8 = panel(PanelKind::Group, Panel3D1, QStringLiteral("SLIDESHOW OPTIONS"));
@@ -175,32 +169,32 @@ void frmSetup::buildControls() {
 
     Check3D5 = checkBox(Frame3D8, QStringLiteral("Text Overlay"));
     placeTwips(Check3D5, 1635, 330, 1500, 285);
-    cmdSetText = button(Frame3D8, QStringLiteral("Set Text"), 8.25);
+    cmdSetText = pushButton(Frame3D8, QStringLiteral("Set Text"), 8.25);
     placeTwips(cmdSetText, 3240, 330, 840, 285);
     Check3D1 = checkBox(Frame3D8, QStringLiteral("Transition F/X"));
     placeTwips(Check3D1, 1635, 630, 1545, 285);
-    cmdFx = button(Frame3D8, QStringLiteral("Select"), 8.25);
+    cmdFx = pushButton(Frame3D8, QStringLiteral("Select"), 8.25);
     placeTwips(cmdFx, 3240, 630, 840, 285);
     Check3D6 = checkBox(Frame3D8, QStringLiteral("Play Midi File"));
     placeTwips(Check3D6, 1635, 930, 1560, 285);
-    cmdSetMidi = button(Frame3D8, QStringLiteral("File"), 8.25);
+    cmdSetMidi = pushButton(Frame3D8, QStringLiteral("File"), 8.25);
     placeTwips(cmdSetMidi, 3240, 930, 840, 285);
     Check3D4 = checkBox(Frame3D8, QStringLiteral("Play Wav File"));
     placeTwips(Check3D4, 1635, 1230, 1530, 285);
-    cmdSetSound = button(Frame3D8, QStringLiteral("File"), 8.25);
+    cmdSetSound = pushButton(Frame3D8, QStringLiteral("File"), 8.25);
     placeTwips(cmdSetSound, 3240, 1230, 840, 285);
     ChkPwdEnabled = checkBox(Frame3D8, QStringLiteral("Pwd Protect"));
     placeTwips(ChkPwdEnabled, 1635, 1545, 1560, 285);
-    cmdSetPwd = button(Frame3D8, QStringLiteral("Set"), 8.25);
+    cmdSetPwd = pushButton(Frame3D8, QStringLiteral("Set"), 8.25);
     placeTwips(cmdSetPwd, 3240, 1530, 840, 270);
 
     Panel3D2 = panel(PanelKind::Buttons, Panel3D1);
     placeTwips(Panel3D2, 180, 4710, 4200, 510);
-    cmdOK = button(Panel3D2, QStringLiteral("&OK"), 8.25);
+    cmdOK = pushButton(Panel3D2, QStringLiteral("&OK"), 8.25);
     placeTwips(cmdOK, 60, 60, 1000, 375);
-    CmdShow = button(Panel3D2, QStringLiteral("&SHOW"), 8.25);
+    CmdShow = pushButton(Panel3D2, QStringLiteral("&SHOW"), 8.25);
     placeTwips(CmdShow, 1075, 60, 1000, 375);
-    CmdCancel = button(Panel3D2, QStringLiteral("&CANCEL"), 8.25);
+    CmdCancel = pushButton(Panel3D2, QStringLiteral("&CANCEL"), 8.25);
     placeTwips(CmdCancel, 3100, 60, 1000, 375);
 
     Panel3D6 = panel(PanelKind::Status, Panel3D1);

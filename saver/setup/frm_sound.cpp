@@ -38,12 +38,9 @@ constexpr int kSoundContext = 7;
 constexpr int kMidiContext = 9;
 const QColor kLightGrey{224, 224, 224};
 
+// Enter clicks the focused button only; the dialog has no default button.
 QPushButton* button(QWidget* parent, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setFont(sansSerif(8.25, true));
-    // Enter clicks the focused button only; the dialog has no default button.
-    b->setAutoDefault(false);
-    return b;
+    return platform::forms::pushButton(parent, caption, 8.25, false);
 }
 
 void normalPointer() {

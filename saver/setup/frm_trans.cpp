@@ -85,12 +85,9 @@ void scale(platform::forms::Panel3D* caption) {
     caption->setFont(sansSerif(8.25));
 }
 
+// Enter clicks the focused button only; the dialog has no default button.
 QPushButton* button(QWidget* parent, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setFont(sansSerif(8.25, true));
-    // Enter clicks the focused button only; the dialog has no default button.
-    b->setAutoDefault(false);
-    return b;
+    return platform::forms::pushButton(parent, caption, 8.25, false);
 }
 
 }  // namespace
