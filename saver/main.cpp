@@ -3,6 +3,7 @@
 // window and ends when told to or when the host goes away.
 #include "platform/forms/message_box.h"
 #include "platform/sound/audio_device.h"
+#include "platform/x11/host_window.h"
 #include "saver/core/app_dir.h"
 #include "saver/core/end_signals.h"
 #include "saver/core/startup.h"
@@ -12,7 +13,6 @@
 #include "saver/setup/frm_setup.h"
 #include "saver/setup/help_window.h"
 #include "saver/show/frm_show.h"
-#include "saver/show/host_window.h"
 
 #include <QApplication>
 #include <QCoreApplication>

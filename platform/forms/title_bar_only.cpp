@@ -1,6 +1,6 @@
 #include "title_bar_only.h"
 
-#include "x_connection.h"
+#include "platform/x11/x_connection.h"
 
 #include <QWidget>
 #include <array>

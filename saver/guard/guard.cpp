@@ -2,12 +2,12 @@
 // when that is lost, the guard's own prompt.
 #include "guard.h"
 
+#include "platform/x11/input_grab.h"
+#include "platform/x11/keep_above.h"
 #include "saver/guard/guard_covers.h"
 #include "saver/guard/guard_prompt.h"
-#include "saver/guard/keep_above.h"
 #include "saver/guard/protocol.h"
 #include "saver/guard/show_child.h"
-#include "saver/show/input_grab.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -14,14 +14,14 @@
 #include "platform/forms/file_list.h"
 #include "platform/sound/mci_wnd.h"
 #include "platform/sound/wave_player.h"
+#include "platform/x11/input_grab.h"
+#include "platform/x11/stay_on_top.h"
 #include "saver/core/app_state.h"
 #include "saver/core/pause.h"
 #include "saver/show/frm_os.h"
-#include "saver/show/input_grab.h"
 #include "saver/show/print_surface.h"
 #include "saver/show/screen_cover.h"
 #include "saver/show/slide_order.h"
-#include "saver/show/stay_on_top.h"
 #include "saver/show/surface_view.h"
 
 #include <QDialog>

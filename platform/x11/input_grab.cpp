@@ -1,6 +1,6 @@
 #include "input_grab.h"
 
-#include "platform/forms/x_connection.h"
+#include "platform/x11/x_connection.h"
 
 #include <QWidget>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Stacking and focus, straight from the X server.
 #include "keep_above.h"
 
-#include "platform/forms/x_connection.h"
-#include "platform/forms/x_windows.h"
+#include "platform/x11/x_connection.h"
+#include "platform/x11/x_windows.h"
 
 #include <QWidget>
 #include <map>

@@ -1,7 +1,7 @@
 #include "stay_on_top.h"
 
-#include "platform/forms/x_connection.h"
-#include "platform/forms/x_windows.h"
+#include "platform/x11/x_connection.h"
+#include "platform/x11/x_windows.h"
 
 #include <QApplication>
 #include <QWidget>

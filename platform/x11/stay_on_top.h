@@ -6,7 +6,7 @@
 // happens on the X server. Without an X display it does nothing.
 #pragma once
 
-#include "platform/forms/x_stack_watch.h"
+#include "platform/x11/x_stack_watch.h"
 
 #include <QObject>
 #include <functional>
