@@ -38,7 +38,7 @@ int printAnswer(morlo::core::CommandLineRequest request, int argc, char** argv) 
 }
 
 int runHack(morlo::core::AppState& state, quint32 window, const morlo::core::EndSignals& endSignals) {
-    morlo::show::HostWindow host(window);
+    platform::x11::HostWindow host(window);
     if (!host.exists()) {
         platform::forms::writeLog(QStringLiteral("cannot draw into window 0x%1: there is no such window")
                                       .arg(window, 0, 16));
@@ -47,7 +47,7 @@ int runHack(morlo::core::AppState& state, quint32 window, const morlo::core::End
     morlo::show::frmShow show(state, nullptr, {true, host.size()});
     host.embed(&show);
     QObject::connect(&endSignals, &morlo::core::EndSignals::received, &show, &morlo::show::frmShow::endOnRequest);
-    QObject::connect(&host, &morlo::show::HostWindow::gone, &show, &morlo::show::frmShow::endOnRequest);
+    QObject::connect(&host, &platform::x11::HostWindow::gone, &show, &morlo::show::frmShow::endOnRequest);
     // Told before it was listening (while the show was loading).
     if (endSignals.caught() || !host.exists()) show.endOnRequest();
     show.exec();
@@ -56,9 +56,9 @@ int runHack(morlo::core::AppState& state, quint32 window, const morlo::core::End
 
 // The show behind its guard, in the guard's window; it ends with the guard.
 void runGuarded(morlo::core::AppState& state, quint32 window) {
-    morlo::show::HostWindow host(window);
+    platform::x11::HostWindow host(window);
     if (!host.exists()) return;
-    QObject::connect(&host, &morlo::show::HostWindow::gone, [] { QCoreApplication::exit(1); });
+    QObject::connect(&host, &platform::x11::HostWindow::gone, [] { QCoreApplication::exit(1); });
     morlo::show::frmShow show(state);
     show.setWindowState(Qt::WindowNoState);
     morlo::guard::GuardLink link(morlo::guard::kShowFd, &show);

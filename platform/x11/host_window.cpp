@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <xcb/xcb.h>
 
-namespace morlo::show {
+namespace platform::x11 {
 
 namespace {
 
@@ -112,4 +112,4 @@ bool HostWindow::nativeEventFilter(const QByteArray& eventType, void* message, q
     }
 }
 
-}  // namespace morlo::show
+}  // namespace platform::x11

@@ -15,7 +15,7 @@
 
 class QWindow;
 
-namespace morlo::show {
+namespace platform::x11 {
 
 class HostWindow : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
@@ -51,4 +51,4 @@ private:
     QPointer<QWidget> embedded_;
 };
 
-}  // namespace morlo::show
+}  // namespace platform::x11

@@ -7,7 +7,7 @@
 #include <memory>
 #include <xcb/xcb.h>
 
-namespace morlo::show {
+namespace platform::x11 {
 
 namespace {
 // Within a fifth of a second of another client letting go, the show holds again.
@@ -32,7 +32,7 @@ InputGrab::InputGrab(QObject* parent) : QObject(parent) {
 InputGrab::~InputGrab() { stop(); }
 
 void InputGrab::start(QWidget* window) {
-    if (!platform::forms::XConnection() || !window) return;
+    if (!XConnection() || !window) return;
     window_ = window;
     attempt();
     retry_.start();
@@ -40,7 +40,7 @@ void InputGrab::start(QWidget* window) {
 
 void InputGrab::stop() {
     retry_.stop();
-    xcb_connection_t* c = platform::forms::XConnection();
+    xcb_connection_t* c = XConnection();
     if (c && window_) {
         if (keyboard_) xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
         if (pointer_) xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
@@ -55,7 +55,7 @@ void InputGrab::stop() {
 // it as usual; only what would go to another client comes to the show instead.
 // Asking again while held changes nothing, so every tick asks.
 void InputGrab::attempt() {
-    xcb_connection_t* c = platform::forms::XConnection();
+    xcb_connection_t* c = XConnection();
     if (!c || !window_) return;
     const auto w = static_cast<xcb_window_t>(window_->winId());
     const auto keyboard =
@@ -66,4 +66,4 @@ void InputGrab::attempt() {
     pointer_ = granted(xcb_grab_pointer_reply(c, pointer, nullptr));
 }
 
-}  // namespace morlo::show
+}  // namespace platform::x11

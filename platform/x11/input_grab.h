@@ -13,7 +13,7 @@
 
 class QWidget;
 
-namespace morlo::show {
+namespace platform::x11 {
 
 class InputGrab : public QObject {
 public:
@@ -33,4 +33,4 @@ private:
     bool pointer_ = false;
 };
 
-}  // namespace morlo::show
+}  // namespace platform::x11

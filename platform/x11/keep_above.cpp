@@ -8,37 +8,9 @@
 #include <map>
 #include <xcb/xcb.h>
 
-namespace morlo::guard {
+namespace platform::x11 {
 
 namespace {
-
-using platform::forms::ownReply;
-using platform::forms::topOf;
-using platform::forms::viewable;
-
-enum class Kind { Cover, Show };
-using Ours = std::map<xcb_window_t, Kind>;
-
-// Bottom to top: covers, then the show's windows, and nothing else in sight above
-// the first cover.
-bool inOrder(xcb_connection_t* c, const std::vector<xcb_window_t>& stack, const Ours& ours) {
-    bool cover = false;
-    bool show = false;
-    for (const xcb_window_t w : stack) {
-        const auto it = ours.find(w);
-        if (it == ours.end()) {
-            if (cover && viewable(c, w)) return false;
-        } else if (it->second == Kind::Cover) {
-            if (show) return false;
-            cover = true;
-        } else {
-            if (!cover) return false;
-            show = true;
-        }
-    }
-    return true;
-}
-
 void raise(xcb_connection_t* c, xcb_window_t w) {
     const uint32_t above = XCB_STACK_MODE_ABOVE;
     xcb_configure_window(c, w, XCB_CONFIG_WINDOW_STACK_MODE, &above);
@@ -51,12 +23,12 @@ KeepAbove::KeepAbove(Covers covers, ShowWindows showWindows)
 void KeepAbove::start() { watch_.start(); }
 
 void KeepAbove::check() {
-    xcb_connection_t* c = platform::forms::XConnection();
+    xcb_connection_t* c = XConnection();
     if (!c) return;
     // The show's windows are another client's: the focus leaving them is reported
     // only to whoever asks.
     watch_.watchFocusOf(showWindows_());
-    std::map<xcb_window_t, Ours> byRoot;
+    std::map<xcb_window_t, Layers> byRoot;
     std::vector<xcb_window_t> showTops;
     xcb_window_t primary = XCB_NONE;
     for (QWidget* w : covers_()) {
@@ -64,14 +36,14 @@ void KeepAbove::check() {
         xcb_window_t root = XCB_NONE;
         const xcb_window_t top = topOf(c, static_cast<xcb_window_t>(w->winId()), &root);
         if (top == XCB_NONE) continue;
-        byRoot[root][top] = Kind::Cover;
+        byRoot[root][top] = Layer::Base;
         if (primary == XCB_NONE) primary = static_cast<xcb_window_t>(w->winId());
     }
     for (const quint32 id : showWindows_()) {
         xcb_window_t root = XCB_NONE;
         const xcb_window_t top = topOf(c, id, &root);
         if (top == XCB_NONE || !viewable(c, id)) continue;
-        byRoot[root][top] = Kind::Show;
+        byRoot[root][top] = Layer::Over;
         showTops.push_back(id);
     }
     const auto focus = ownReply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
@@ -83,22 +55,16 @@ void KeepAbove::check() {
             const auto stack = byRoot.find(root);
             ours = stack != byRoot.end() && stack->second.count(top);
             // The show's window in front has the keys, not a cover behind it.
-            if (ours && !showTops.empty() && stack->second.at(top) == Kind::Cover) ours = false;
+            if (ours && !showTops.empty() && stack->second.at(top) == Layer::Base) ours = false;
         }
         const xcb_window_t target = showTops.empty() ? primary : showTops.back();
         if (!ours && target != XCB_NONE) xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, target, XCB_CURRENT_TIME);
     }
     for (const auto& [root, ours] : byRoot) {
-        const auto tree = ownReply(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr));
-        if (!tree) continue;
-        const xcb_window_t* children = xcb_query_tree_children(tree.get());
-        const std::vector<xcb_window_t> stack(children, children + xcb_query_tree_children_length(tree.get()));
-        if (inOrder(c, stack, ours)) continue;
-        for (const Kind kind : {Kind::Cover, Kind::Show})
-            for (const xcb_window_t w : stack)
-                if (const auto it = ours.find(w); it != ours.end() && it->second == kind) raise(c, w);
+        const std::vector<xcb_window_t> stack = stackOf(c, root);
+        if (!inOrder(c, stack, ours)) raiseInOrder(stack, ours, [c](xcb_window_t w) { raise(c, w); });
     }
     xcb_flush(c);
 }
 
-}  // namespace morlo::guard
+}  // namespace platform::x11

@@ -13,7 +13,7 @@
 
 class QWidget;
 
-namespace morlo::guard {
+namespace platform::x11 {
 
 class KeepAbove : public QObject {
 public:
@@ -27,7 +27,7 @@ public:
 private:
     Covers covers_;
     ShowWindows showWindows_;
-    platform::forms::XStackWatch watch_;
+    XStackWatch watch_;
 };
 
-}  // namespace morlo::guard
+}  // namespace platform::x11

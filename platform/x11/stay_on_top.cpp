@@ -9,43 +9,16 @@
 #include <map>
 #include <xcb/xcb.h>
 
-namespace morlo::show {
+namespace platform::x11 {
 
 namespace {
 
-using platform::forms::ownReply;
-using platform::forms::topOf;
-using platform::forms::viewable;
-
-struct Placed {
-    QWidget* widget;
-    bool base;
+// The program's windows on one root, by their top.
+struct Ours {
+    Layers layers;
+    std::map<xcb_window_t, QWidget*> widgets;
 };
-
-// Bottom to top on one root: a base first, bases below every other window of the
-// program, nothing of another client's in sight above them.
-bool inOrder(xcb_connection_t* c, const std::vector<xcb_window_t>& stack,
-             const std::map<xcb_window_t, Placed>& ours) {
-    bool started = false;
-    bool seenOther = false;
-    for (const xcb_window_t child : stack) {
-        const auto it = ours.find(child);
-        if (it == ours.end()) {
-            if (started && viewable(c, child)) return false;
-            continue;
-        }
-        if (!it->second.base) {
-            if (!started) return false;
-            seenOther = true;
-        } else {
-            if (seenOther) return false;
-            started = true;
-        }
-    }
-    return true;
-}
-
-using Stacks = std::map<xcb_window_t, std::map<xcb_window_t, Placed>>;
+using Stacks = std::map<xcb_window_t, Ours>;
 
 // A window the show opened: the prompt, a box, or a window opened from those.
 bool openedBy(const QWidget* w, const std::vector<QWidget*>& bases) {
@@ -64,7 +37,7 @@ void keepFocus(xcb_connection_t* c, const Stacks& byRoot, const std::vector<QWid
         xcb_window_t root = XCB_NONE;
         const xcb_window_t top = topOf(c, focus->focus, &root);
         const auto stack = byRoot.find(root);
-        if (stack != byRoot.end() && stack->second.count(top)) return;
+        if (stack != byRoot.end() && stack->second.layers.count(top)) return;
     }
     QWidget* target = QApplication::activeModalWidget();
     if ((!target || !target->isVisible()) && !bases.empty()) target = bases.back();
@@ -86,7 +59,7 @@ void StayOnTop::stop() {
 }
 
 void StayOnTop::check() {
-    xcb_connection_t* c = platform::forms::XConnection();
+    xcb_connection_t* c = XConnection();
     if (!c || !bases_) return;
     const std::vector<QWidget*> bases = bases_();
     Stacks byRoot;
@@ -99,21 +72,16 @@ void StayOnTop::check() {
         xcb_window_t root = XCB_NONE;
         const xcb_window_t top = topOf(c, static_cast<xcb_window_t>(w->winId()), &root);
         if (top == XCB_NONE) continue;
-        byRoot[root][top] = {w, base};
+        byRoot[root].layers[top] = base ? Layer::Base : Layer::Over;
+        byRoot[root].widgets[top] = w;
     }
     keepFocus(c, byRoot, bases);
     for (const auto& [root, ours] : byRoot) {
-        const auto tree = ownReply(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr));
-        if (!tree) continue;
-        const xcb_window_t* children = xcb_query_tree_children(tree.get());
-        const std::vector<xcb_window_t> stack(children, children + xcb_query_tree_children_length(tree.get()));
-        if (inOrder(c, stack, ours)) continue;
-        for (const bool base : {true, false})
-            for (const xcb_window_t child : stack)
-                if (const auto it = ours.find(child); it != ours.end() && it->second.base == base)
-                    it->second.widget->raise();
+        const std::vector<xcb_window_t> stack = stackOf(c, root);
+        if (!inOrder(c, stack, ours.layers))
+            raiseInOrder(stack, ours.layers, [&widgets = ours.widgets](xcb_window_t w) { widgets.at(w)->raise(); });
     }
     xcb_flush(c);
 }
 
-}  // namespace morlo::show
+}  // namespace platform::x11

@@ -14,7 +14,7 @@
 
 class QWidget;
 
-namespace morlo::show {
+namespace platform::x11 {
 
 class StayOnTop : public QObject {
 public:
@@ -29,8 +29,8 @@ public:
 private:
     void check();
 
-    platform::forms::XStackWatch watch_;
+    XStackWatch watch_;
     Windows bases_;
 };
 
-}  // namespace morlo::show
+}  // namespace platform::x11

@@ -3,11 +3,11 @@
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 
-namespace platform::forms {
+namespace platform::x11 {
 
 xcb_connection_t* XConnection() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
 
-}  // namespace platform::forms
+}  // namespace platform::x11

@@ -4,9 +4,9 @@
 
 struct xcb_connection_t;
 
-namespace platform::forms {
+namespace platform::x11 {
 
 // Null without an X display (the offscreen platform of the tests, Wayland).
 xcb_connection_t* XConnection();
 
-}  // namespace platform::forms
+}  // namespace platform::x11

@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <xcb/xcb.h>
 
-namespace platform::forms {
+namespace platform::x11 {
 
 namespace {
 // Long enough to take a mapped window's events, or the raises of all the program's
@@ -106,4 +106,4 @@ bool XStackWatch::nativeEventFilter(const QByteArray& eventType, void* message, 
     return false;
 }
 
-}  // namespace platform::forms
+}  // namespace platform::x11

@@ -14,7 +14,7 @@
 #include <set>
 #include <vector>
 
-namespace platform::forms {
+namespace platform::x11 {
 
 class XStackWatch : public QAbstractNativeEventFilter {
 public:
@@ -43,4 +43,4 @@ private:
     std::set<quint32> foreign_;
 };
 
-}  // namespace platform::forms
+}  // namespace platform::x11

@@ -1,6 +1,6 @@
 #include "x_windows.h"
 
-namespace platform::forms {
+namespace platform::x11 {
 
 xcb_window_t topOf(xcb_connection_t* c, xcb_window_t window, xcb_window_t* root) {
     for (;;) {
@@ -17,4 +17,36 @@ bool viewable(xcb_connection_t* c, xcb_window_t window) {
     return a && a->map_state == XCB_MAP_STATE_VIEWABLE && a->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
 }
 
-}  // namespace platform::forms
+std::vector<xcb_window_t> stackOf(xcb_connection_t* c, xcb_window_t root) {
+    const auto tree = ownReply(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr));
+    if (!tree) return {};
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    return {children, children + xcb_query_tree_children_length(tree.get())};
+}
+
+bool inOrder(xcb_connection_t* c, const std::vector<xcb_window_t>& stack, const Layers& ours) {
+    bool base = false;
+    bool over = false;
+    for (const xcb_window_t w : stack) {
+        const auto it = ours.find(w);
+        if (it == ours.end()) {
+            if (base && viewable(c, w)) return false;
+        } else if (it->second == Layer::Base) {
+            if (over) return false;
+            base = true;
+        } else {
+            if (!base) return false;
+            over = true;
+        }
+    }
+    return true;
+}
+
+void raiseInOrder(const std::vector<xcb_window_t>& stack, const Layers& ours,
+                  const std::function<void(xcb_window_t)>& raise) {
+    for (const Layer layer : {Layer::Base, Layer::Over})
+        for (const xcb_window_t w : stack)
+            if (const auto it = ours.find(w); it != ours.end() && it->second == layer) raise(w);
+}
+
+}  // namespace platform::x11

@@ -2,10 +2,13 @@
 #pragma once
 
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 #include <xcb/xcb.h>
 
-namespace platform::forms {
+namespace platform::x11 {
 
 // A reply of the server's, freed as the library asks.
 template <typename T>
@@ -23,4 +26,21 @@ xcb_window_t topOf(xcb_connection_t* c, xcb_window_t window, xcb_window_t* root)
 // Mapped, on a mapped parent, and drawn (not an input-only window).
 bool viewable(xcb_connection_t* c, xcb_window_t window);
 
-}  // namespace platform::forms
+// The root's children, bottom to top; none when the server does not answer.
+std::vector<xcb_window_t> stackOf(xcb_connection_t* c, xcb_window_t root);
+
+// Where one of the program's windows belongs on its root: the bases (the show's
+// full-screen windows, the guard's covers) lowest, the program's other windows
+// (a prompt, a box) over them.
+enum class Layer { Base, Over };
+using Layers = std::map<xcb_window_t, Layer>;
+
+// Bottom to top on one root: a base first, the bases below every other window of
+// `ours`, nothing of another client's in sight above the first base.
+bool inOrder(xcb_connection_t* c, const std::vector<xcb_window_t>& stack, const Layers& ours);
+
+// Raises the windows of `ours` into that order, keeping the order each layer has.
+void raiseInOrder(const std::vector<xcb_window_t>& stack, const Layers& ours,
+                  const std::function<void(xcb_window_t)>& raise);
+
+}  // namespace platform::x11

@@ -78,8 +78,8 @@ private:
 
     const morlo::core::AppState& state_;
     GuardCovers covers_;
-    morlo::show::InputGrab grab_;
-    KeepAbove above_;
+    platform::x11::InputGrab grab_;
+    platform::x11::KeepAbove above_;
     ShowChild child_;
     GuardPrompt* prompt_ = nullptr;
     QEventLoop loop_;

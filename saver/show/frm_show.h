@@ -124,9 +124,9 @@ private:
     morlo::core::AppState& state_;
     HackMode hack_;
     bool grabbing_ = false;
-    InputGrab grab_;
+    platform::x11::InputGrab grab_;
     ScreenCovers covers_{this};
-    StayOnTop onTop_;
+    platform::x11::StayOnTop onTop_;
 };
 
 }  // namespace morlo::show
