@@ -96,7 +96,8 @@ TransitionSetting readTransition(const QStringList& record) {
     const TransitionSetting defaults;
     TransitionSetting s;
     s.listPosition = takeOr(field(0), {-1, 40}, defaults.listPosition);
-    s.speed = takeOr(field(1), {-1, 32767}, defaults.speed);
+    // The speed bar reaches 32767; its slowest setting must come back as it was stored.
+    s.speed = takeOr(field(1), {-1, 32768}, defaults.speed);
     s.grain = takeOr(field(2), {0, 31}, defaults.grain);
     s.clearFirst = field(3) == QLatin1String("True");
     return s;

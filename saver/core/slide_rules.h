@@ -75,7 +75,7 @@ struct TransitionSetting {
 };
 
 // Each field is taken when it is a number inside its range (list position above -1
-// and below 40, speed above -1 and below 32767, grain above 0 and below 31), rounded
+// and below 40, speed 0 to 32767, the speed bar's range, grain above 0 and below 31), rounded
 // to a whole number (halves to even) and kept inside the range's whole numbers (a
 // grain of 0.4 is 1); otherwise it is the default. Only "True" clears first. A list
 // position of 39 is taken although the list ends at 38.

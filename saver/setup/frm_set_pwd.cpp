@@ -28,7 +28,6 @@ using platform::forms::sansSerif;
 namespace {
 
 constexpr int kContext = 16;
-constexpr int kOldLength = 8;
 
 Panel3D* caption(QWidget* parent, const QString& text) {
     Panel3D* p = platform::forms::panel(PanelKind::Caption, parent, text);
@@ -67,7 +66,6 @@ void frmSetPwd::buildControls() {
     lblPwdOld = caption(Panel3D1, QStringLiteral("Old Password :"));
     placeTwips(lblPwdOld, 495, 180, 1590, 285);
     txtPwdOld = platform::forms::passwordBox(Panel3D1);
-    txtPwdOld->setMaxLength(kOldLength);
     placeTwips(txtPwdOld, 2160, 180, 2085, 285);
     lblPwdNew = caption(Panel3D1, QStringLiteral("New Password :"));
     placeTwips(lblPwdNew, 405, 585, 1725, 285);

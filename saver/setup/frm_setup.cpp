@@ -566,14 +566,16 @@ bool frmSetup::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmSetup::RefillPlaylist() {
-    const QStringList names = morlo::core::refillPlaylist(state_);
-    {
-        const QSignalBlocker quiet(List2);
-        List2->Clear();
-        for (const QString& name : names) List2->AddItem(name);
-        List2->setCurrentRow(-1);
-    }
+    fillPlaylistBox();
     List2->setListIndex(state_.ListPos);
+}
+
+void frmSetup::fillPlaylistBox() {
+    const QStringList names = morlo::core::refillPlaylist(state_);
+    const QSignalBlocker quiet(List2);
+    List2->Clear();
+    for (const QString& name : names) List2->AddItem(name);
+    List2->setCurrentRow(-1);
 }
 
 // Only a picture that was added moves the selection on to it; a cancelled dialog
@@ -691,10 +693,17 @@ void frmSetup::cmdSetPwd_Click() {
     password.exec();
 }
 
-// The show may drop vanished pictures from the playlist; the list shows what is left.
+// The show may drop vanished pictures from the playlist; the list shows what is left,
+// without a row's click handling: the count the user was shown stays.
 void frmSetup::CmdShow_Click() {
+    const int before = state_.ValidCount;
     morlo::core::RunShow(state_, showWindow_);
-    RefillPlaylist();
+    fillPlaylistBox();
+    {
+        const QSignalBlocker quiet(List2);
+        List2->setListIndex(state_.ListPos);
+    }
+    if (state_.ValidCount != before && List1->ListIndex() == 2) setPlaylistLabel();
 }
 
 void frmSetup::cmdOK_Click() {

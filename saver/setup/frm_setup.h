@@ -130,6 +130,8 @@ private:
     void CmdShow_Click();
     void cmdOK_Click();
     void CmdCancel_Click();
+    // List2 rebuilt from the playlist, no row selected, no click handling run.
+    void fillPlaylistBox();
     void setDirectoryLabel(const QString& text);
     void setPlaylistLabel();
     void hideThumbnail();

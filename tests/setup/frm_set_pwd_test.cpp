@@ -82,15 +82,23 @@ TEST_F(Password, WithoutOneOnlyNewAndRetypeAreOpenAndOkWaitsForTheFirstCharacter
     EXPECT_TRUE(boxes_.empty());
 }
 
-TEST_F(Password, TheBoxesShowDashesAndOldTakesEightCharacters) {
-    setPassword(kOld);
+// The Old box takes what New took: a long password can be confirmed, changed and removed.
+TEST_F(Password, TheBoxesShowDashesAndALongPasswordCanBeRemoved) {
+    const QString longOne = QStringLiteral("correct horse battery staple");
+    setPassword(longOne);
     frmSetPwd& d = openPwd();
     for (QLineEdit* box : {d.txtPwdOld, d.txtPwdNew, d.txtPwdRetype}) EXPECT_EQ(box->echoMode(), QLineEdit::Password);
-    type("abcdefghij");
-    EXPECT_EQ(d.txtPwdOld->text(), "abcdefgh");
-    EXPECT_EQ(d.txtPwdOld->displayText(), "--------");
+    EXPECT_EQ(d.txtPwdOld->maxLength(), d.txtPwdNew->maxLength());
     EXPECT_EQ(d.txtPwdNew->maxLength(), d.txtPwdRetype->maxLength());
     EXPECT_GT(d.txtPwdNew->maxLength(), 1000);
+    type(longOne);
+    EXPECT_EQ(d.txtPwdOld->displayText(), QString(longOne.size(), QLatin1Char('-')));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(notCorrectBoxes(), 0);
+    EXPECT_EQ(focused(), d.txtPwdNew);
+    key(Qt::Key_Return);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(state_.settings.Password.isEmpty()) << "the long password is removed";
 }
 
 struct LeaveRow {
@@ -194,7 +202,7 @@ TEST_F(Password, ARightOldAndTwoEqualNewOnesChangeItADifferentRetypeKeepsTheWind
     EXPECT_EQ(boxes_.size(), 1u);
 }
 
-TEST_F(Password, NineCharactersCanBeSetButNeverConfirmedInOld) {
+TEST_F(Password, NineCharactersSetCanBeChangedLater) {
     frmSetPwd& first = openPwd();
     type("abcdefghi");
     key(Qt::Key_Tab);
@@ -205,11 +213,15 @@ TEST_F(Password, NineCharactersCanBeSetButNeverConfirmedInOld) {
 
     frmSetPwd& again = openPwd();
     type("abcdefghi");
-    EXPECT_EQ(again.txtPwdOld->text(), "abcdefgh");
+    EXPECT_EQ(again.txtPwdOld->text(), "abcdefghi");
+    key(Qt::Key_Tab);
+    type("tenletters");
+    key(Qt::Key_Tab);
+    type("tenletters");
     key(Qt::Key_Return);
-    EXPECT_EQ(notCorrectBoxes(), 1);
-    EXPECT_TRUE(again.isVisible());
-    EXPECT_TRUE(matches("abcdefghi"));
+    EXPECT_EQ(notCorrectBoxes(), 0);
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_TRUE(matches("tenletters"));
 }
 
 TEST_F(Password, ReturningFromTheMessagesLocksNewAndRetypeAgain) {

@@ -133,7 +133,8 @@ TEST_F(Transitions, ARecordShowsWhereItsFieldsAreInRangeElseTheDefaults) {
         {{"0", "0", "1", "True"}, 0, 0, 1, true},
         {{"38", "32766", "30", "True"}, 38, 32766, 30, true},
         {{"-1", "-1", "0", "False"}, 0, 10000, 4, false},
-        {{"40", "32767", "31", "true"}, 0, 10000, 4, false},
+        {{"40", "32767", "31", "true"}, 0, 32767, 4, false},
+        {{"1", "32768", "2", "True"}, 1, 10000, 2, true},
         {{"12", "40000", "0", "TRUE"}, 12, 10000, 4, false},
         {{"5", "300", "31", "True"}, 5, 300, 4, true},
         {{"abc", "12x", "7", "True "}, 0, 10000, 7, false},
@@ -195,6 +196,22 @@ TEST_F(Transitions, OkStoresWhatTheControlsShowCancelAndEscNothing) {
         EXPECT_FALSE(t.isVisible());
         EXPECT_EQ(record(1), (QStringList{"2", "10220", "6", "True"}));
     }
+}
+
+TEST_F(Transitions, TheSlowestSpeedSetByTheUserIsThereOnReopening) {
+    pictures({"a.bmp"});
+    {
+        frmTrans& t = openTrans(0);
+        t.HScroll1->setFocus();
+        QTest::keyClick(t.HScroll1, Qt::Key_End);
+        EXPECT_EQ(t.Label1->text(), "32767");
+        QTest::mouseClick(t.cmdOk, Qt::LeftButton);
+    }
+    frmTrans& t = openTrans(0);
+    EXPECT_EQ(t.HScroll1->value(), 32767);
+    EXPECT_EQ(t.Label1->text(), "32767");
+    QTest::mouseClick(t.cmdOk, Qt::LeftButton);
+    EXPECT_EQ(record(0).value(1), "32767");
 }
 
 TEST_F(Transitions, SteppingStoresTheSlideAndShowsTheNextOnesRecord) {

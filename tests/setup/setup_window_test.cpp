@@ -222,6 +222,32 @@ TEST_F(SetupWindow, ShowRunsWithTheSettingsInMemoryAndComesBack) {
     EXPECT_FALSE(QFile::exists(state_.AppDir + morlo::core::kSettingsFile));
 }
 
+// Alt+S and the show's end leave the count the user was shown.
+TEST_F(SetupWindow, ShowLeavesTheSelectionLabelAsItWas) {
+    const struct {
+        const char* showType;
+        int listRow;  // the row clicked in the mode's list
+        QString label;
+    } rows[] = {
+        {"Seq", 2, QStringLiteral("3 images selected.")},
+        {"Lst", 1, QStringLiteral("2")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.showType);
+        playlist({QStringLiteral("a.bmp"), QStringLiteral("b.bmp"), QStringLiteral("c.bmp")});
+        state_.settings.ShowType = QString::fromLatin1(row.showType);
+        frmSetup& f = open();
+        clickRow(f.List1->ListIndex() == 2 ? f.List2 : static_cast<platform::forms::ListBox*>(f.File1), row.listRow);
+        ASSERT_EQ(f.Label1->text(), row.label);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        for (int i = 0; i < 100 && shows_ == 0; ++i) QTest::qWait(10);
+        ASSERT_EQ(shows_, 1);
+        EXPECT_EQ(f.Label1->text(), row.label);
+        shows_ = 0;
+        form_.reset();
+    }
+}
+
 TEST_F(SetupWindow, OkWritesEverySettingAndThePlaylist) {
     playlist({QStringLiteral("a.bmp"), QStringLiteral("b.bmp")});
     state_.settings.ShowType = QStringLiteral("Lst");
