@@ -1,7 +1,7 @@
 // Size checks and the blank canvas every decoder starts from.
 #include "decoded.h"
 
-#include "limits.h"
+#include "platform/pictures/picture_limits.h"
 
 namespace platform::pictures {
 

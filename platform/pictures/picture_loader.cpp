@@ -3,10 +3,10 @@
 // kind into the code the caller's handler expects.
 #include "picture_loader.h"
 
-#include "bmp_decoder.h"
-#include "limits.h"
 #include "picture_kind.h"
-#include "wmf_renderer.h"
+#include "platform/pictures/bmp/bmp_decoder.h"
+#include "platform/pictures/metafile/wmf_renderer.h"
+#include "platform/pictures/picture_limits.h"
 
 #include <QBuffer>
 #include <QFile>

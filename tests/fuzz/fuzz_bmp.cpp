@@ -1,6 +1,6 @@
 // Any bytes as a BMP file, through the routing layer (Qt's reader or ours) and, for
 // the same bytes, through our decoder alone.
-#include "platform/pictures/bmp_decoder.h"
+#include "platform/pictures/bmp/bmp_decoder.h"
 
 #include <QBuffer>
 #include <cstddef>

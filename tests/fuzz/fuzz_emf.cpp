@@ -1,8 +1,8 @@
 // Any bytes as an enhanced metafile, played onto a 256 x 256 canvas; this reaches the
 // EMF player directly, which a metafile reaches only when its pieces are all intact.
 #include "platform/pictures/decoded.h"
-#include "platform/pictures/emf_player.h"
-#include "platform/pictures/limits.h"
+#include "platform/pictures/metafile/emf_player.h"
+#include "platform/pictures/picture_limits.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Any bytes as a Windows metafile, played over a white background.
-#include "platform/pictures/wmf_renderer.h"
+#include "platform/pictures/metafile/wmf_renderer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,9 +2,9 @@
 // the loader, and through our own decoder alone), its bad files refused or decoded
 // soundly, and the variants Qt's reader leaves to ours, built here byte by byte.
 #include "picture_test_support.h"
-#include "platform/pictures/bmp_decoder.h"
-#include "platform/pictures/bmp_layout.h"
-#include "platform/pictures/limits.h"
+#include "platform/pictures/bmp/bmp_decoder.h"
+#include "platform/pictures/bmp/bmp_layout.h"
+#include "platform/pictures/picture_limits.h"
 #include "platform/pictures/picture_loader.h"
 
 #include <QBuffer>

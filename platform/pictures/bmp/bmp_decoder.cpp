@@ -3,8 +3,8 @@
 
 #include "bmp_layout.h"
 #include "bmp_pixels.h"
-#include "flatten.h"
-#include "limits.h"
+#include "platform/pictures/flatten.h"
+#include "platform/pictures/picture_limits.h"
 
 #include <QBuffer>
 #include <QRect>

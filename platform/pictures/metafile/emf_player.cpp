@@ -2,7 +2,7 @@
 // device context.
 #include "emf_player.h"
 
-#include "limits.h"
+#include "platform/pictures/picture_limits.h"
 
 #include <uemf.h>
 #include <uemf_endian.h>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "bmp_layout.h"
-#include "byte_view.h"
+#include "platform/pictures/byte_view.h"
 
 #include <QImage>
 #include <QRect>

@@ -3,8 +3,8 @@
 // land here: OS/2 1.x and 2.x, Windows 3 (INFO) and its V2 to V5 extensions.
 #pragma once
 
-#include "byte_view.h"
 #include "platform/errors/errors.h"
+#include "platform/pictures/byte_view.h"
 
 #include <QRgb>
 #include <array>

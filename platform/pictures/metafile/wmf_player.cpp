@@ -2,7 +2,7 @@
 // modes, window and viewport, saved states, the current position and clipping.
 #include "wmf_player.h"
 
-#include "limits.h"
+#include "platform/pictures/picture_limits.h"
 
 #include <uwmf.h>
 

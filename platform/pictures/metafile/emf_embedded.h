@@ -4,7 +4,7 @@
 // are an approximation (curves flattened, strokes turned into polygons).
 #pragma once
 
-#include "byte_view.h"
+#include "platform/pictures/byte_view.h"
 
 #include <QByteArray>
 #include <optional>

@@ -2,7 +2,7 @@
 // objects (white brush, black pen, system font...) are selected by number.
 #include "emf_player.h"
 
-#include "limits.h"
+#include "platform/pictures/picture_limits.h"
 
 #include <uemf.h>
 

@@ -3,8 +3,8 @@
 // enhanced original whole is drawn from that, as the more faithful of the two.
 #pragma once
 
-#include "byte_view.h"
-#include "decoded.h"
+#include "platform/pictures/byte_view.h"
+#include "platform/pictures/decoded.h"
 
 namespace platform::pictures {
 

@@ -3,7 +3,7 @@
 // object into the device context; DELETEOBJECT frees its slot.
 #include "wmf_player.h"
 
-#include "limits.h"
+#include "platform/pictures/picture_limits.h"
 
 #include <uwmf.h>
 

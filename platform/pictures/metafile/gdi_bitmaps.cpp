@@ -4,8 +4,8 @@
 // raster operation; and the mask-and-colours pairs that carry transparency.
 #include "gdi_device.h"
 
-#include "bmp_decoder.h"
-#include "limits.h"
+#include "platform/pictures/bmp/bmp_decoder.h"
+#include "platform/pictures/picture_limits.h"
 
 #include <uwmf.h>
 

@@ -3,7 +3,7 @@
 // record or the end of the bytes ends the walk.
 #pragma once
 
-#include "byte_view.h"
+#include "platform/pictures/byte_view.h"
 
 #include <cstddef>
 #include <optional>

@@ -5,8 +5,8 @@
 // refused as damaged.
 #pragma once
 
-#include "byte_view.h"
 #include "platform/errors/errors.h"
+#include "platform/pictures/byte_view.h"
 
 #include <QPointF>
 #include <QSize>

@@ -5,8 +5,8 @@
 // clipped bounds from one paint budget, and once that is spent nothing more is drawn.
 #pragma once
 
-#include "byte_view.h"
 #include "gdi_state.h"
+#include "platform/pictures/byte_view.h"
 
 #include <QImage>
 #include <QPainter>

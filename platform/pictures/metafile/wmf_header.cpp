@@ -1,7 +1,7 @@
 // The placeable and standard headers' fields, and the size rule of wmf_header.h.
 #include "wmf_header.h"
 
-#include "decoded.h"
+#include "platform/pictures/decoded.h"
 #include "wmf_records.h"
 
 #include <uwmf.h>

@@ -5,8 +5,8 @@
 #include "wmf_player.h"
 
 #include "ansi_text.h"
-#include "bmp_layout.h"
-#include "limits.h"
+#include "platform/pictures/bmp/bmp_layout.h"
+#include "platform/pictures/picture_limits.h"
 
 #include <uwmf.h>
 

@@ -3,8 +3,8 @@
 // instead of drawing; FILLPATH, STROKEPATH and STROKEANDFILLPATH draw it.
 #include "emf_player.h"
 
-#include "bmp_layout.h"
-#include "limits.h"
+#include "platform/pictures/bmp/bmp_layout.h"
+#include "platform/pictures/picture_limits.h"
 
 #include <uemf.h>
 

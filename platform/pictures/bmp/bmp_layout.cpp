@@ -2,7 +2,7 @@
 // field sits and what the compression numbers mean.
 #include "bmp_layout.h"
 
-#include "decoded.h"
+#include "platform/pictures/decoded.h"
 
 #include <algorithm>
 #include <limits>

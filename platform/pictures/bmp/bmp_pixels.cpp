@@ -2,7 +2,7 @@
 // stands, 16- and 32-bit through per-channel lookup tables built from the masks.
 #include "bmp_pixels.h"
 
-#include "flatten.h"
+#include "platform/pictures/flatten.h"
 
 #include <array>
 #include <bit>

@@ -3,7 +3,7 @@
 // piece's size, the bytes still to come after it, the whole EMF's size, then the bytes.
 #include "emf_embedded.h"
 
-#include "limits.h"
+#include "platform/pictures/picture_limits.h"
 #include "wmf_records.h"
 
 #include <uemf.h>

@@ -7,8 +7,8 @@
 // judged the same way whichever decoder follows.
 #pragma once
 
-#include "byte_view.h"
-#include "decoded.h"
+#include "platform/pictures/byte_view.h"
+#include "platform/pictures/decoded.h"
 
 #include <QIODevice>
 

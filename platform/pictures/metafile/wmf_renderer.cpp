@@ -5,7 +5,7 @@
 
 #include "emf_embedded.h"
 #include "emf_player.h"
-#include "limits.h"
+#include "platform/pictures/picture_limits.h"
 #include "wmf_header.h"
 #include "wmf_player.h"
 

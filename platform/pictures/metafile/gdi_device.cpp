@@ -4,7 +4,7 @@
 // every drawing spends.
 #include "gdi_device.h"
 
-#include "limits.h"
+#include "platform/pictures/picture_limits.h"
 
 #include <uwmf.h>
 
