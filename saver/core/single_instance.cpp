@@ -1,17 +1,17 @@
-// The lock file that decides who runs, and the local socket a second start asks.
+// Where the lock may live, and the local socket a second start asks.
 #include "single_instance.h"
 
 #include "saver/core/app_dir.h"
 #include "saver/core/app_state.h"
+#include "saver/core/lock_file.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocalSocket>
-#include <QSysInfo>
 #include <QWidget>
-#include <signal.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,10 +28,12 @@ bool isPrivateDirectory(const QString& dir) {
     return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 0777) == 0700;
 }
 
-QString lockDirectory(const QString& canonicalAppDir) {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (isPrivateDirectory(runtime)) return CanonicalDir(runtime);
-    return canonicalAppDir;
+// The last place: this user's own directory under the temporary directory, made
+// when missing; one that another user made first is no place.
+QString privateTemporaryDirectory() {
+    const QString dir = QDir::tempPath() + QStringLiteral("/morlo-") + QString::number(::geteuid());
+    ::mkdir(QFile::encodeName(dir).constData(), 0700);
+    return isPrivateDirectory(dir) ? dir : QString();
 }
 
 QString instanceName(const QString& canonicalAppDir) {
@@ -39,33 +41,15 @@ QString instanceName(const QString& canonicalAppDir) {
     return QStringLiteral("morlo-") +
            QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
 }
-
-enum class Holder {
-    Running,     // a live process of this user on this machine
-    Unreadable,  // this user's file, but no lock information in it
-    Ignored,     // another user's file, a process that is gone, no place for a lock
-};
-
-// Who holds the lock that could not be taken.
-Holder holderOf(const QLockFile& lock, const QString& path) {
-    if (lock.error() != QLockFile::LockFailedError) return Holder::Ignored;
-    if (QFileInfo(path).ownerId() != ::geteuid()) return Holder::Ignored;
-    qint64 pid = 0;
-    QString host;
-    QString app;
-    if (!lock.getLockInfo(&pid, &host, &app)) return Holder::Unreadable;
-    // A process on another machine cannot be asked; it counts as running.
-    if (host != QSysInfo::machineHostName()) return Holder::Running;
-    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0 ? Holder::Running : Holder::Ignored;
-}
 }  // namespace
 
 SingleInstance::SingleInstance(const QString& appDir, QObject* parent) : QObject(parent), onActivate_(RaiseMainWindow) {
     const QString dir = CanonicalDir(appDir);
-    const QString name = instanceName(dir);
-    const QString place = lockDirectory(dir);
-    serverName_ = joinPath(place, name + QStringLiteral(".socket"));
-    lockPath_ = joinPath(place, name + QStringLiteral(".lock"));
+    name_ = instanceName(dir);
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (isPrivateDirectory(runtime)) places_ << CanonicalDir(runtime);
+    places_ << dir;
+    place(places_.front());
     connect(&server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_.nextPendingConnection()) {
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
@@ -79,30 +63,40 @@ SingleInstance::SingleInstance(const QString& appDir, QObject* parent) : QObject
     });
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance() {
+    server_.close();
+    if (fd_ >= 0) ::close(fd_);
+}
 
-bool SingleInstance::tryLock() {
-    lock_ = std::make_unique<QLockFile>(lockPath_);
-    // Only a lock whose process is gone is stale, however old it is.
-    lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(0)) return false;
+void SingleInstance::place(const QString& dir) {
+    serverName_ = joinPath(dir, name_ + QStringLiteral(".socket"));
+    lockPath_ = joinPath(dir, name_ + QStringLiteral(".lock"));
+}
+
+void SingleInstance::listen() {
     QLocalServer::removeServer(serverName_);
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     server_.listen(serverName_);
-    return true;
 }
 
 bool SingleInstance::acquire() {
-    if (tryLock()) return true;
-    Holder holder = holderOf(*lock_, lockPath_);
-    // A damaged lock of our own is cleared once and taken.
-    if (holder == Holder::Unreadable && QFile::remove(lockPath_)) {
-        if (tryLock()) return true;
-        holder = holderOf(*lock_, lockPath_);
-    }
-    lock_.reset();
-    // Whatever else stands in the way is left alone and this process runs without a lock.
-    return holder != Holder::Running;
+    if (fd_ >= 0) return true;
+    // Whether this place decided: taken (true) or held by a live process (false).
+    const auto tryAt = [this](const QString& dir) -> std::optional<bool> {
+        place(dir);
+        const LockResult lock = TakeLockFile(lockPath_);
+        if (lock.outcome == LockOutcome::Unusable) return std::nullopt;
+        if (lock.outcome == LockOutcome::Held) return false;
+        fd_ = lock.fd;
+        listen();
+        return true;
+    };
+    for (const QString& dir : places_)
+        if (const auto decided = tryAt(dir)) return *decided;
+    if (const QString last = privateTemporaryDirectory(); !last.isEmpty())
+        if (const auto decided = tryAt(last)) return *decided;
+    place(places_.front());
+    return true;
 }
 
 platform::errors::Code SingleInstance::activateRunning() const {

@@ -1,17 +1,23 @@
 // One running program per user and program directory. A second start asks the first
 // to raise its window titled "Morlo Slideshow Screensaver" and then ends. The lock and
 // the socket live where only the user can write: $XDG_RUNTIME_DIR when it is the
-// user's own private directory, else AppDir.
+// user's own private directory, else AppDir, else a private directory of the user's
+// under the temporary directory.
+//
+// The lock is the kernel's (flock) on a small file, so a process that is gone holds
+// nothing however it ended. The file is opened without following a link and without
+// waiting, and taken only when it is a regular file of the user's own; anything else
+// at its path (a FIFO, a link, a directory, another user's file) is moved aside, or,
+// where it cannot be, the next place is used. Its contents (the holder's process id)
+// are for people and never read.
 #pragma once
 
 #include "platform/errors/errors.h"
 
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <functional>
-#include <memory>
 
 namespace morlo::core {
 
@@ -28,14 +34,16 @@ public:
     ~SingleInstance() override;
 
     // False only while a live process of this user holds the lock; it then answers
-    // later starts. A lock whose process is gone, another user's file or no place
-    // to keep a lock lets this process run.
+    // later starts. No place for a lock at all lets this process run without one.
     bool acquire();
+    // Whether this process holds the lock (after acquire).
+    bool locked() const { return fd_ >= 0; }
 
     // From a second process: asks the running one to raise its window.
     platform::errors::Code activateRunning() const;
 
-    // The same for every spelling of one program directory.
+    // The same for every spelling of one program directory; they name the first
+    // place tried until acquire has found the one used.
     QString serverName() const { return serverName_; }
     QString lockPath() const { return lockPath_; }
 
@@ -43,12 +51,15 @@ public:
     void setActivationHandler(std::function<bool()> handler) { onActivate_ = std::move(handler); }
 
 private:
-    bool tryLock();
+    void place(const QString& dir);
+    void listen();
 
     std::function<bool()> onActivate_;
+    QString name_;
+    QStringList places_;
     QString serverName_;
     QString lockPath_;
-    std::unique_ptr<QLockFile> lock_;
+    int fd_ = -1;
     QLocalServer server_;
 };
 

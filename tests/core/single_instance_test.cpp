@@ -1,5 +1,6 @@
 // The single-instance lock: where it lives, which spellings of a directory are one,
-// and that no lock left by a process that is gone or by another user stops a start.
+// that no lock left by a process that is gone or by another user stops a start, and
+// that nothing planted at its path holds a start up.
 #include "saver/core/single_instance.h"
 
 #include "tests/support/files.h"
@@ -10,7 +11,11 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using morlo::core::SingleInstance;
@@ -162,6 +167,111 @@ TEST_F(Lock, NoPlaceForALockDoesNotStopTheStart) {
     SingleInstance instance(appDir.path() + "/not/yet/made/");
     EXPECT_TRUE(instance.acquire());
     EXPECT_FALSE(QFileInfo::exists(appDir.path() + "/not"));
+}
+
+// Whatever stands at the lock path, the start goes on at once with a lock of its own,
+// a second start still finds it held, and what was planted is kept aside, unharmed.
+TEST_F(Lock, NothingPlantedAtTheLockPathHoldsTheStartUp) {
+    EnvScope env("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    const QString precious = scratch.path() + "/precious";
+    tests::support::put(precious, "keep me");
+    struct Case {
+        const char* name;
+        std::function<bool(const QByteArray&)> plant;
+        bool movedAside;
+    };
+    const Case cases[] = {
+        {"fifo", [](const QByteArray& p) { return ::mkfifo(p, 0600) == 0; }, true},
+        {"link to /dev/zero", [](const QByteArray& p) { return ::symlink("/dev/zero", p) == 0; }, true},
+        {"dangling link", [](const QByteArray& p) { return ::symlink("/nowhere/at/all", p) == 0; }, true},
+        {"directory", [](const QByteArray& p) { return ::mkdir(p, 0700) == 0 && ::mkdir(p + "/in", 0700) == 0; },
+         true},
+        {"second name of another file", [&](const QByteArray& p) { return ::link(QFile::encodeName(precious), p) == 0; },
+         true},
+        {"another user's file",
+         [](const QByteArray& p) {
+             tests::support::put(QFile::decodeName(p), "123\n");
+             return ::chown(p, kOtherUser, kOtherUser) == 0;
+         },
+         true},
+        // One of this user's own is the lock whatever its size; it is never read.
+        {"huge file of this user's",
+         [](const QByteArray& p) {
+             tests::support::put(QFile::decodeName(p), "");
+             return ::truncate(p, qint64(1) << 36) == 0;
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = SingleInstance(app()).lockPath();
+        if (!c.plant(QFile::encodeName(path))) {
+            if (geteuid() != 0) continue;  // another user's file needs root
+            ADD_FAILURE() << "could not plant it";
+            continue;
+        }
+        const auto started = std::chrono::steady_clock::now();
+        {
+            SingleInstance instance(app());
+            ASSERT_TRUE(instance.acquire());
+            EXPECT_TRUE(instance.locked());
+            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+            EXPECT_EQ(instance.lockPath(), path);
+            EXPECT_FALSE(SingleInstance(app()).acquire());
+        }
+        EXPECT_EQ(tests::support::contents(precious), "keep me");
+        const QStringList aside = QDir(runtime.path()).entryList({"*.aside-*"}, QDir::AllEntries | QDir::System);
+        EXPECT_EQ(aside.size(), c.movedAside ? 1 : 0);
+        for (const QString& name : aside) {
+            const QString planted = runtime.path() + "/" + name;
+            if (QFileInfo(planted).isDir() && !QFileInfo(planted).isSymLink())
+                QDir(planted).removeRecursively();
+            else
+                QFile::remove(planted);
+        }
+        QFile::remove(path);
+    }
+}
+
+// Run as another user in a child process: what decides there is its exit status.
+int asOtherUser(const std::function<bool()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0) ::_exit(3);
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A program directory others can write, with a FIFO of root's at the lock path that
+// this user may not move: the lock goes to the user's private temporary directory.
+TEST_F(Lock, WhatCannotBeMovedAsideSendsTheLockElsewhere) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to plant a file another user cannot move";
+    const QString shared = scratch.path() + "/shared";
+    const QString tmp = scratch.path() + "/tmp";
+    ASSERT_TRUE(QDir().mkdir(shared) && QDir().mkdir(tmp));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared), 01777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp), 01777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(scratch.path()), 0755), 0);
+    EnvScope tmpdir("TMPDIR", tmp.toUtf8());
+    // The path that user's start tries first (its name is made with the user's id).
+    ASSERT_EQ(::seteuid(kOtherUser), 0);
+    const QString fifo = SingleInstance(shared).lockPath();
+    ASSERT_EQ(::seteuid(0), 0);
+    ASSERT_EQ(QFileInfo(fifo).path(), shared);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo), 0644), 0);
+    EXPECT_EQ(asOtherUser([&] {
+                  SingleInstance instance(shared);
+                  const auto started = std::chrono::steady_clock::now();
+                  return instance.acquire() && instance.locked() &&
+                         instance.lockPath().startsWith(tmp + "/morlo-65534/") &&
+                         std::chrono::steady_clock::now() - started < std::chrono::seconds(2) &&
+                         !SingleInstance(shared).acquire();
+              }),
+              0);
+    EXPECT_TRUE(QFileInfo(fifo).exists()) << "root's FIFO stays where it was";
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+// The instance lock on one path: the kernel's exclusive flock on a regular file of
+// this user's own. Nothing at the path can hold the caller up: the file is opened
+// without following a link and without waiting, and whatever else stands there (a
+// FIFO, a link, a device, a directory, a file of another user's or with more than
+// one name) is renamed aside once; what cannot be renamed makes the path unusable.
+#pragma once
+
+#include <QString>
+
+namespace morlo::core {
+
+enum class LockOutcome {
+    Taken,     // this process holds it; `fd` keeps it until closed
+    Held,      // a live process holds it
+    Unusable,  // no lock can be made at this path
+};
+
+struct LockResult {
+    LockOutcome outcome = LockOutcome::Unusable;
+    int fd = -1;
+};
+
+LockResult TakeLockFile(const QString& path);
+
+}  // namespace morlo::core
