@@ -1,7 +1,7 @@
 // The morlo executable: answers --help and --version without a display, else wires
 // the windows into the start procedure; a display hack's show goes into its host
 // window and ends when told to or when the host goes away.
-#include "platform/forms/message_box.h"
+#include "platform/log/log.h"
 #include "platform/sound/audio_device.h"
 #include "platform/x11/host_window.h"
 #include "saver/core/app_dir.h"
@@ -40,7 +40,7 @@ int printAnswer(morlo::core::CommandLineRequest request, int argc, char** argv) 
 int runHack(morlo::core::AppState& state, quint32 window, const morlo::core::EndSignals& endSignals) {
     platform::x11::HostWindow host(window);
     if (!host.exists()) {
-        platform::forms::writeLog(QStringLiteral("cannot draw into window 0x%1: there is no such window")
+        platform::log::write(QStringLiteral("cannot draw into window 0x%1: there is no such window")
                                       .arg(window, 0, 16));
         return morlo::core::kNoWindow;
     }
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     // Looked at before any connection could take the guard's descriptor number.
     if (morlo::core::StartModeOf(argumentsOf(argc, argv), {}).kind == morlo::core::StartKind::Guarded &&
         !morlo::guard::HasGuard()) {
-        std::fputs("morlo: --guarded is for the guard's own use\n", stderr);
+        platform::log::write(QStringLiteral("--guarded is for the guard's own use"));
         return morlo::core::kBadCommandLine;
     }
     QApplication app(argc, argv);

@@ -2,13 +2,12 @@
 #include "message_box.h"
 
 #include "platform/forms/title_bar_only.h"
+#include "platform/log/log.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTimer>
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -91,22 +90,9 @@ Answer showQtBox(const MessageRequest& r) {
 
 }  // namespace
 
-QString logLine(const QString& text) {
-    static const QRegularExpression kLineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
-    QStringList lines;
-    for (const QString& line : text.split(kLineBreak))
-        if (const QString t = line.trimmed(); !t.isEmpty()) lines.append(t);
-    return QStringLiteral("morlo: ") + lines.join(QLatin1Char(' '));
-}
-
-void writeLog(const QString& text) {
-    std::fputs((logLine(text) + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
-    std::fflush(stderr);
-}
-
 Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, int defaultButton) {
     const MessageRequest request{title, text, buttons, icon, defaultButton};
-    writeLog(text);
+    platform::log::write(text);
     if (showMode().silent) {
         const auto specs = buttonsFor(buttons);
         return specs[defaultIndex(request, specs)].answer;

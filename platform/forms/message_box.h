@@ -1,6 +1,6 @@
 // Message boxes: every box the program shows goes through MsgBox, so that tests can
 // read what would be shown and answer it instead of a user. Every text is also written
-// to stderr as one line, and in show mode a box answers itself after a while, so an
+// to stderr as one line (platform/log), and in show mode a box answers itself after a while, so an
 // unattended show is never held up behind it. Silent, no box is shown at all: each
 // takes its default answer at once and only its stderr line remains.
 #pragma once
@@ -45,11 +45,5 @@ std::chrono::milliseconds setShowModeTimeout(std::chrono::milliseconds timeout);
 
 // Silent: no box reaches the screen, nor a test's handler; returns the previous value.
 bool setSilent(bool on);
-
-// The stderr line of a box's text: "morlo: " and the text's lines joined by a blank.
-QString logLine(const QString& text);
-
-// Writes that line to stderr at once; every box's text goes through it.
-void writeLog(const QString& text);
 
 }  // namespace platform::forms

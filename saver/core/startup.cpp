@@ -3,6 +3,7 @@
 
 #include "platform/forms/cursor.h"
 #include "platform/forms/message_box.h"
+#include "platform/log/log.h"
 #include "saver/core/app_dir.h"
 #include "saver/core/data_files.h"
 #include "saver/core/report_error.h"
@@ -65,6 +66,7 @@ int RunHack(const QString& executableDir, quint32 window, const Modes& modes) {
     LoadEverything(state, executableDir);
     PrepareShow(state);
     const int code = modes.hackWindow(state, window);
+    platform::log::endRepeats();
     platform::forms::setSilent(wasSilent);
     return code;
 }
@@ -131,7 +133,7 @@ void LoadTables(AppState& state) {
 int Main(const QStringList& arguments, const QString& executableDir, const Modes& modes) {
     const StartMode mode = StartModeOf(arguments, qEnvironmentVariable(kDaemonWindow));
     if (mode.kind == StartKind::Invalid) {
-        platform::forms::writeLog(mode.error);
+        platform::log::write(mode.error);
         return kBadCommandLine;
     }
     if (mode.kind == StartKind::Hack) return RunHack(executableDir, mode.window, modes);
@@ -167,6 +169,7 @@ void RunShow(AppState& state, const std::function<void(AppState&)>& showWindow) 
     platform::forms::ShowCursor(false);
     const bool wasShowMode = platform::forms::setShowMode(true);
     showWindow(state);
+    platform::log::endRepeats();
     platform::forms::setShowMode(wasShowMode);
     platform::forms::ShowCursor(true);
 }

@@ -2,6 +2,7 @@
 // when that is lost, the guard's own prompt.
 #include "guard.h"
 
+#include "platform/log/log.h"
 #include "platform/x11/input_grab.h"
 #include "platform/x11/keep_above.h"
 #include "saver/guard/guard_covers.h"
@@ -14,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <cstdio>
 
 namespace morlo::guard {
 
@@ -64,8 +64,7 @@ private:
     }
 
     void lost() {
-        std::fputs("morlo: the show is gone; the guard asks for the password\n", stderr);
-        std::fflush(stderr);
+        platform::log::write(QStringLiteral("the show is gone; the guard asks for the password"));
         covers_.showPointer(false);
         GuardCover* primary = covers_.primary();
         prompt_ = new GuardPrompt(state_, primary);

@@ -4,6 +4,7 @@
 #include "platform/forms/cursor.h"
 #include "platform/sound/wave_player.h"
 #include "platform/forms/message_box.h"
+#include "platform/log/log.h"
 #include "saver/core/data_files.h"
 #include "saver/core/effect_numbers.h"
 #include "saver/core/pause.h"
@@ -22,7 +23,6 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScreen>
-#include <cstdio>
 #include <utility>
 
 namespace morlo::show {
@@ -41,9 +41,7 @@ QSize screenSize() {
 }
 
 void logSkippedSlide(const QString& path, Code code) {
-    const QString line = QStringLiteral("morlo: cannot show %1: error %2\n").arg(path).arg(platform::errors::number(code));
-    std::fputs(line.toLocal8Bit().constData(), stderr);
-    std::fflush(stderr);
+    platform::log::writeRepeated(QStringLiteral("cannot show %1: error %2").arg(path).arg(platform::errors::number(code)));
 }
 }  // namespace
 

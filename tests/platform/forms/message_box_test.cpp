@@ -195,21 +195,6 @@ TEST_F(MessageBox, SilentNoBoxComesUpAndOnlyTheLineRemains) {
     EXPECT_FALSE(handlerAsked);
 }
 
-TEST(MessageLog, EveryTextIsOneLineOnStderr) {
-    const std::pair<QString, QString> cases[] = {
-        {"Out of memory.", "morlo: Out of memory."},
-        {"Error ( 5).", "morlo: Error ( 5)."},
-        {"The selected file has been moved.  Please check.\r\r                   NOW  BLANKING  SCREEN",
-         "morlo: The selected file has been moved.  Please check. NOW  BLANKING  SCREEN"},
-        {"one\r\ntwo\nthree\rfour", "morlo: one two three four"},
-        {QStringLiteral("Grüße"), QStringLiteral("morlo: Grüße")},
-    };
-    for (const auto& [text, line] : cases) {
-        SCOPED_TRACE(qPrintable(line));
-        EXPECT_EQ(logLine(text), line);
-    }
-}
-
 TEST(MessageLog, TheSeamAnswersAndTheLineIsStillWritten) {
     std::vector<MessageRequest> asked;
     const auto previous = setMessageHandler([&](const MessageRequest& r) {
