@@ -1,6 +1,7 @@
 #include "dir_list.h"
 
 #include "platform/forms/drive_list.h"
+#include "platform/forms/stored_path.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,11 +28,6 @@ public:
     }
 };
 
-QString withoutTrailingBlanks(QString s) {
-    while (s.endsWith(QLatin1Char(' '))) s.chop(1);
-    return s;
-}
-
 QStringList ancestorsOf(const QString& dir) {
     QStringList chain;
     QDir d(dir);
@@ -50,7 +46,7 @@ DirList::DirList(QWidget* parent) : ListBox(parent) {
 }
 
 platform::errors::Code DirList::setPath(const QString& directory) {
-    const QString dir = withoutTrailingBlanks(directory);
+    const QString dir = existingDirectory(directory);
     const QFileInfo info(dir);
     if (dir.isEmpty() || !info.isDir()) return platform::errors::Code::PathNotFound;
     const QString absolute = QDir(dir).absolutePath();
@@ -67,7 +63,9 @@ platform::errors::Code DirList::setPath(const QString& directory) {
 
 platform::errors::Code DirList::openDrive(const QString& drive) {
     if (holdsPath(QDir(drive).absolutePath(), path_)) return platform::errors::Code::None;
-    return setPath(drive);
+    // A drive that cannot be opened, for whatever reason, is one failure to the user.
+    return setPath(drive) == platform::errors::Code::None ? platform::errors::Code::None
+                                                          : platform::errors::Code::DeviceUnavailable;
 }
 
 QString DirList::highlighted() const {

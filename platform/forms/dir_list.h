@@ -16,13 +16,13 @@ public:
     // Starts on the process's current directory.
     explicit DirList(QWidget* parent = nullptr);
 
-    // Opens a directory (trailing blanks dropped). A missing one is 76, the root of a
+    // Opens a directory (trailing blanks dropped only when the path as it stands is none). A missing one is 76, the root of a
     // drive that cannot be read 68, any other unreadable directory 70; each leaves
     // the list where it was.
     platform::errors::Code setPath(const QString& directory);
     QString path() const { return path_; }
     // Opens a drive: nothing moves when the open directory already lies on it,
-    // otherwise the list opens the drive's top.
+    // otherwise the list opens the drive's top; a drive that cannot be opened is 68.
     platform::errors::Code openDrive(const QString& drive);
     // The highlighted row's directory (the open one when nothing is highlighted).
     QString highlighted() const;

@@ -1,16 +1,13 @@
 #include "drive_list.h"
 
+#include "platform/forms/stored_path.h"
+
 #include <QDir>
 #include <QStorageInfo>
 
 namespace platform::forms {
 
 namespace {
-QString withoutTrailingBlanks(QString s) {
-    while (s.endsWith(QLatin1Char(' '))) s.chop(1);
-    return s;
-}
-
 bool isMedia(const QString& root) {
     return root.startsWith(QLatin1String("/media/")) || root.startsWith(QLatin1String("/run/media/")) ||
            root.startsWith(QLatin1String("/mnt/"));
@@ -50,7 +47,7 @@ void DriveList::setDrives(const QStringList& drives) {
 }
 
 QString DriveList::driveOf(const QString& path) const {
-    const QString absolute = QDir(withoutTrailingBlanks(path)).absolutePath();
+    const QString absolute = QDir(existingDirectory(path)).absolutePath();
     QString best;
     for (int i = 0; i < count(); ++i) {
         const QString d = itemText(i);

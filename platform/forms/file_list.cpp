@@ -1,19 +1,14 @@
 #include "file_list.h"
 
+#include "platform/forms/stored_path.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 namespace platform::forms {
 
-namespace {
-QString withoutTrailingBlanks(QString s) {
-    while (s.endsWith(QLatin1Char(' '))) s.chop(1);
-    return s;
-}
-}  // namespace
-
 platform::errors::Code FileList::setPath(const QString& directory) {
-    const QString dir = withoutTrailingBlanks(directory);
+    const QString dir = existingDirectory(directory);
     if (dir.isEmpty() || !QFileInfo(dir).isDir()) return platform::errors::Code::PathNotFound;
     path_ = dir;
     refresh();

@@ -13,8 +13,8 @@ class FileList {
 public:
     explicit FileList(QString pattern = QStringLiteral("*.*")) : pattern_(std::move(pattern)) {}
 
-    // Points the list at a directory (trailing blanks dropped); a missing one is 76
-    // and leaves the list as it was.
+    // Points the list at a directory (trailing blanks dropped only when the path as it
+    // stands is none); a missing one is 76 and leaves the list as it was.
     platform::errors::Code setPath(const QString& directory);
     void setPattern(const QString& pattern);
 

@@ -14,7 +14,7 @@ public:
     // Starts on the process's current directory.
     explicit FileListBox(const QString& pattern, QWidget* parent = nullptr);
 
-    // Lists another directory (trailing blanks dropped), no row selected; a missing
+    // Lists another directory (trailing blanks dropped only when needed), no row selected; a missing
     // one is 76 and leaves the list as it was.
     platform::errors::Code setPath(const QString& directory);
     QString path() const { return files_.path(); }

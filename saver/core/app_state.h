@@ -2,6 +2,7 @@
 // from start-up to exit; `Main` owns the one instance and hands it to every window.
 #pragma once
 
+#include "platform/forms/stored_path.h"
 #include "saver/core/slide_table.h"
 
 #include <QString>
@@ -64,11 +65,9 @@ struct AppState {
 
 inline bool isYes(const QString& v) { return v == QLatin1String("True"); }
 
-// A stored directory as the file system takes it: without trailing blanks.
-inline QString asDirectory(QString dir) {
-    while (dir.endsWith(QLatin1Char(' '))) dir.chop(1);
-    return dir;
-}
+// A stored directory as the file system takes it: as it stands when it exists,
+// otherwise without the trailing blanks a setting may carry.
+inline QString asDirectory(const QString& dir) { return platform::forms::existingDirectory(dir); }
 
 // Joins a directory and a name with one "/", added only when missing.
 inline QString joinPath(const QString& dir, const QString& name) {

@@ -78,11 +78,6 @@ QStringList linesOf(const SlideTable& table) {
 }
 
 // The original file system ignored trailing blanks in a directory name.
-QString asDirectory(QString dir) {
-    while (dir.endsWith(QLatin1Char(' '))) dir.chop(1);
-    return dir;
-}
-
 bool imageExists(const QStringList& record) {
     const QString& name = record.at(1);
     if (name.isEmpty()) return false;

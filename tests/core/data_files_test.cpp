@@ -280,7 +280,12 @@ TEST_F(Validate, AListPosBeyondTheTableExtendsItAndTheEmptyRecordsGo) {
 }
 
 TEST_F(Validate, KeepsOnlyRecordsNamingAnExistingFile) {
+    const QString trail = dir.path() + "/trail ";
+    ASSERT_TRUE(QDir().mkpath(trail));
+    ASSERT_TRUE(QFile::copy(pics + "/one.bmp", trail + "/t.bmp"));
     const std::vector<std::pair<QStringList, bool>> cases{
+        {{trail, "t.bmp"}, true},                    // a folder whose name ends in a blank
+        {{trail + " ", "t.bmp"}, true},              // ... stored with one blank more
         {{pics + "  ", "one.bmp"}, true},            // trailing blanks of the directory are ignored
         {{pics + "/ ", "four.bmp"}, true},
         {{pics, "ONE.BMP"}, false},                  // names compare case-sensitively on disk

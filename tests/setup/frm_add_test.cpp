@@ -202,21 +202,26 @@ TEST_F(AddImage, CancelAndEscInsertNothingAndKeepLastPath) {
     }
 }
 
+// Whatever keeps a drive from opening, the user reads the one drive message.
 TEST_F(AddImage, ADriveThatCannotBeOpenedIsReportedAndTheListGoesBack) {
-    state_.settings.LastPath = other_;
-    frmAdd& add = openAdd();
-    const QString gone = dir_.filePath("unmounted");
-    add.Drive1->setDrives({"/", gone});
-    add.Drive1->setDrive(other_);
-    ASSERT_EQ(add.Drive1->drive(), "/");
-    add.Drive1->setFocus();
-    QTest::keyClick(add.Drive1, Qt::Key_Down);
-    ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0].text, "Selected path cannot be found.");
-    EXPECT_EQ(add.Drive1->drive(), "/");
-    EXPECT_EQ(add.Dir1->path(), other_);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(add.isVisible());
+    const QString notAFolder = picture("plain.bmp");
+    for (const QString& drive : {dir_.filePath("unmounted"), notAFolder}) {
+        SCOPED_TRACE(drive.toStdString());
+        boxes_.clear();
+        state_.settings.LastPath = other_;
+        frmAdd& add = openAdd();
+        add.Drive1->setDrives({"/", drive});
+        add.Drive1->setDrive(other_);
+        ASSERT_EQ(add.Drive1->drive(), "/");
+        add.Drive1->setFocus();
+        QTest::keyClick(add.Drive1, Qt::Key_Down);
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(boxes_[0].text, "Could not access the selected drive.");
+        EXPECT_EQ(add.Drive1->drive(), "/");
+        EXPECT_EQ(add.Dir1->path(), other_);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(add.isVisible());
+    }
 }
 
 TEST_F(AddImage, ThumbnailFillsTheBoxWidthCentredOrCutAtTheBottom) {

@@ -80,6 +80,51 @@ TEST_F(Browser, DirectoryListOpensTheHighlightedRowByKeysAndDoubleClick) {
     EXPECT_EQ(changes.count(), 3);
 }
 
+// A folder whose name ends in blanks opens as it stands; a stored path with blanks
+// that are no part of the name still finds its folder.
+TEST_F(Browser, FoldersEndingInBlanksOpenAndListTheirFiles) {
+    const struct {
+        const char* folder;     // made on disk
+        const char* asStored;   // the path handed to the lists
+        const char* way;        // how the user opens it from the folder above
+    } rows[] = {
+        {"trail ", "trail ", "Enter"},
+        {"two  ", "two  ", "double click"},
+        {"trail ", "trail  ", "Space"},
+        {"plain", "plain ", "Enter"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.asStored);
+        QTemporaryDir top;
+        const QString folder = QDir(top.path()).filePath(QString::fromLatin1(row.folder));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile picture(QDir(folder).filePath(QStringLiteral("p.bmp")));
+        ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+        DirList d;
+        ASSERT_EQ(d.setPath(top.path()), Code::None);
+        showAndFocus(d);
+        const int row0 = d.row(d.findItems(QString::fromLatin1(row.folder), Qt::MatchExactly).value(0));
+        ASSERT_GT(row0, 0);
+        const QString way = QString::fromLatin1(row.way);
+        if (way == QLatin1String("double click")) {
+            QTest::mouseDClick(d.viewport(), Qt::LeftButton, {}, d.visualItemRect(d.item(row0)).center());
+        } else {
+            QTest::keyClick(&d, Qt::Key_Down);
+            ASSERT_EQ(d.highlighted(), folder);
+            QTest::keyClick(&d, way == QLatin1String("Space") ? Qt::Key_Space : Qt::Key_Return);
+        }
+        EXPECT_EQ(d.path(), folder);
+        FileListBox files(QStringLiteral("*.bmp"));
+        ASSERT_EQ(files.setPath(d.path()), Code::None);
+        EXPECT_EQ(rowsOf(files), QStringList{QStringLiteral("p.bmp")});
+        DirList stored;
+        ASSERT_EQ(stored.setPath(QDir(top.path()).filePath(QString::fromLatin1(row.asStored))), Code::None);
+        EXPECT_EQ(stored.path(), folder);
+        ASSERT_EQ(files.setPath(QDir(top.path()).filePath(QString::fromLatin1(row.asStored))), Code::None);
+        EXPECT_EQ(files.path(), folder);
+    }
+}
+
 TEST_F(Browser, DirectoryListRefusesWhatItCannotOpenAndStays) {
     DirList d;
     ASSERT_EQ(d.setPath(dir.path()), Code::None);
