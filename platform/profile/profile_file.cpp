@@ -7,6 +7,7 @@
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
+#include <QRegularExpression>
 #include <string>
 
 namespace platform::profile {
@@ -30,6 +31,10 @@ bool validKey(const QString& k) {
            !k.contains(QChar(0)) && !k.startsWith(QLatin1Char('[')) && !k.startsWith(QLatin1Char(';')) &&
            !k.startsWith(QLatin1Char('#'));
 }
+
+// Ends a line that a NUL ended in the file, so that a value cut short can be told
+// from one that ends there (a noncharacter, never in a settings file's text).
+constexpr QChar kCut(0xFDD0);
 
 QString limitReply(QString reply) {
     if (reply.size() <= kReplyLimit) return reply;
@@ -75,7 +80,8 @@ Code ProfileFile::load() {
     }
     QString text = read.text;
     // A NUL would end the parse early; as a line end it keeps what follows.
-    text.replace(QChar(0), QLatin1Char('\n'));
+    text.remove(kCut);
+    text.replace(QChar(0), QString(kCut) + QLatin1Char('\n'));
     text.append(QLatin1Char('\n') + kTailHeader + QLatin1Char('\n'));
     const QByteArray utf8 = text.toUtf8();
     const SI_Error rc = impl_->ini.LoadData(utf8.constData(), static_cast<size_t>(utf8.size()));
@@ -87,12 +93,27 @@ Code ProfileFile::load() {
     return Code::None;
 }
 
-QString ProfileFile::get(const QString& section, const QString& key, const QString& fallback) const {
-    if (section == kTailSection) return limitReply(fallback);
+const char* ProfileFile::raw(const QString& section, const QString& key) const {
+    if (section == kTailSection) return nullptr;
     const QByteArray s = section.toUtf8();
     const QByteArray k = key.toUtf8();
-    const char* value = impl_->ini.GetValue(s.constData(), k.constData(), nullptr);
-    return limitReply(value ? QString::fromUtf8(value) : fallback);
+    return impl_->ini.GetValue(s.constData(), k.constData(), nullptr);
+}
+
+QString ProfileFile::get(const QString& section, const QString& key, const QString& fallback) const {
+    const char* value = raw(section, key);
+    if (!value) return limitReply(fallback);
+    QString text = QString::fromUtf8(value);
+    if (text.endsWith(kCut)) {
+        text.chop(1);
+        text = text.trimmed();
+    }
+    return limitReply(text);
+}
+
+bool ProfileFile::cutShort(const QString& section, const QString& key) const {
+    const char* value = raw(section, key);
+    return value && QString::fromUtf8(value).endsWith(kCut);
 }
 
 Code ProfileFile::set(const QString& section, const QString& key, const QString& value) {
@@ -112,7 +133,10 @@ Code ProfileFile::save() const {
     if (impl_->ini.Save(out, false) < 0) return Code::OutOfMemory;
     // One blank line between sections and before a comment, none after a header.
     QStringList lines;
-    for (const QString& line : splitLines(QString::fromUtf8(out.data(), static_cast<qsizetype>(out.size())))) {
+    // Written back as it read: the value before the NUL, trimmed.
+    static const QRegularExpression kCutEnd(QStringLiteral("[ \\t]*\\x{FDD0}"));
+    const QString text = QString::fromUtf8(out.data(), static_cast<qsizetype>(out.size())).remove(kCutEnd);
+    for (const QString& line : splitLines(text)) {
         if (line == kTailHeader) continue;
         if (line.isEmpty() &&
             (lines.isEmpty() || lines.constLast().isEmpty() || lines.constLast().startsWith(QLatin1Char('['))))

@@ -29,6 +29,9 @@ public:
     platform::errors::Code load();
 
     QString get(const QString& section, const QString& key, const QString& fallback) const;
+    // Whether a NUL in the file ended this key's line: what `get` gives is then only
+    // the part before it.
+    bool cutShort(const QString& section, const QString& key) const;
 
     // Creates the section and the key when missing. Line breaks in the value become
     // blanks; a NUL ends it. A section or key that cannot be written as one line of
@@ -39,6 +42,8 @@ public:
     platform::errors::Code save() const;
 
 private:
+    const char* raw(const QString& section, const QString& key) const;
+
     struct Impl;
     QString path_;
     platform::errors::Code loadError_ = platform::errors::Code::None;

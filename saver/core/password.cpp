@@ -3,6 +3,7 @@
 
 #include "platform/profile/text_codec.h"
 
+#include <QRegularExpression>
 #include <sodium.h>
 
 namespace morlo::core {
@@ -32,11 +33,16 @@ std::optional<QString> decodeDigits(const QString& digits) {
     return text;
 }
 
+// Argon2id as libsodium writes it, with a 16-byte salt and a 32-byte hash, one lane,
+// and no more time or memory than the bounds allow.
 bool isSaltedHash(const QString& value) {
-    const QByteArray stored = value.toUtf8();
-    if (stored.size() >= static_cast<qsizetype>(crypto_pwhash_STRBYTES)) return false;
-    return crypto_pwhash_str_needs_rehash(stored.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) >= 0;
+    static const QRegularExpression kForm(QStringLiteral(
+        "^\\$argon2id\\$v=19\\$m=([1-9][0-9]{0,9}),t=([1-9][0-9]{0,9}),p=1\\$[A-Za-z0-9+/]{22}\\$[A-Za-z0-9+/]{43}\\z"));
+    const QRegularExpressionMatch m = kForm.match(value);
+    if (!m.hasMatch()) return false;
+    const qulonglong kib = m.captured(1).toULongLong();
+    const qulonglong passes = m.captured(2).toULongLong();
+    return kib >= kMinHashKiB && kib <= kMaxHashKiB && passes <= kMaxHashPasses;
 }
 
 }  // namespace
@@ -53,7 +59,10 @@ QString MakePasswordHash(const QString& typed) {
 }
 
 bool PasswordMatches(const AppState& state, const QString& typed) {
-    const QString& stored = state.settings.Password;
+    return PasswordMatchesStored(state.settings.Password, typed);
+}
+
+bool PasswordMatchesStored(const QString& stored, const QString& typed) {
     if (stored.isEmpty()) return typed.isEmpty();
     if (!sodiumReady() || !isSaltedHash(stored)) return false;
     const QByteArray hash = stored.toUtf8();

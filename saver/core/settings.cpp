@@ -93,6 +93,8 @@ std::optional<Settings> readSettings(const AppState& state) {
         switch (row.kind) {
         case Kind::LastPath: read.*row.member = value + QLatin1Char(' '); break;
         case Kind::Password: {
+            // Cut short by a NUL, what is left could read as no password at all.
+            if (file.cutShort(kSettingsSection, QString::fromLatin1(row.key))) return std::nullopt;
             const std::optional<QString> password = PasswordFromStored(value);
             if (!password) return std::nullopt;
             read.*row.member = *password;

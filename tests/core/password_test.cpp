@@ -1,7 +1,9 @@
 // The stored form of the password and the one check every prompt uses.
 #include "saver/core/password.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 namespace {
 
@@ -73,6 +75,69 @@ TEST(PasswordFromStored, KeepsSaltedDecodesDigitsAndRefusesTheRest) {
     for (const char* refused : {"256", "097098300", "abc", "$argon2id$", "$2y$10$abcdefghijklmnopqrstuv"}) {
         SCOPED_TRACE(refused);
         EXPECT_FALSE(PasswordFromStored(refused));
+    }
+}
+
+// A hash of "abc" made with `passes` and `kib` by libsodium itself.
+QString hashWith(unsigned long long passes, size_t kib) {
+    EXPECT_GE(sodium_init(), 0);
+    char hashed[crypto_pwhash_STRBYTES];
+    EXPECT_EQ(crypto_pwhash_str(hashed, "abc", 3, passes, kib * 1024), 0);
+    return QString::fromLatin1(hashed);
+}
+
+// A stored hash asking for unbounded time, memory or lanes, or in any other form
+// than the one written here, is damaged: refused at once, and never verified.
+TEST(PasswordFromStored, HostileOrMalformedHashesAreDamaged) {
+    const QString real = MakePasswordHash("abc");
+    const auto edited = [&](const char* from, const char* to) { return QString(real).replace(from, to); };
+    const auto params = [&](const QString& p) {
+        return QString(real).replace(QRegularExpression("m=\\d+,t=\\d+,p=\\d+"), p);
+    };
+    struct Case {
+        const char* name;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"huge t", params("m=65536,t=4294967295,p=1")},
+        {"t over the bound", params("m=65536,t=5,p=1")},
+        {"huge m", params("m=4294967295,t=2,p=1")},
+        {"m over the bound", params("m=262145,t=2,p=1")},
+        {"m under argon2's least", params("m=7,t=2,p=1")},
+        {"many lanes", params("m=65536,t=2,p=255")},
+        {"no lane", params("m=65536,t=2,p=0")},
+        {"zero passes", params("m=65536,t=0,p=1")},
+        {"leading zero", params("m=065536,t=2,p=1")},
+        {"digits past 32 bits", params("m=65536,t=99999999999999999999,p=1")},
+        {"other version", edited("v=19", "v=16")},
+        {"argon2i", edited("$argon2id$", "$argon2i$")},
+        {"salt cut", QString(real).remove(real.indexOf("$", 30) + 1, 1)},
+        {"hash cut", real.chopped(1)},
+        {"trailing garbage", real + "x"},
+        {"leading NUL", QChar(0) + real},
+        {"NUL inside", QString(real).insert(40, QChar(0))},
+        {"trailing NUL", real + QChar(0)},
+        {"control character", QString(real).insert(20, QChar(7))},
+        {"line break", real + "\n"},
+        {"blank", " " + real},
+        {"no salt or hash", "$argon2id$v=19$m=65536,t=2,p=1"},
+        {"NUL alone", QString(QChar(0))},
+    };
+    ASSERT_TRUE(PasswordFromStored(real));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(PasswordFromStored(c.stored));
+        EXPECT_FALSE(PasswordMatchesStored(c.stored, "abc"));
+        EXPECT_FALSE(PasswordMatchesStored(c.stored, ""));
+    }
+}
+
+TEST(PasswordFromStored, HashesWithinTheBoundsAreTaken) {
+    for (const QString& stored : {hashWith(kMaxHashPasses, 8), hashWith(1, kMaxHashKiB)}) {
+        SCOPED_TRACE(qPrintable(stored));
+        ASSERT_EQ(PasswordFromStored(stored), stored);
+        EXPECT_TRUE(PasswordMatchesStored(stored, "abc"));
+        EXPECT_FALSE(PasswordMatchesStored(stored, "abd"));
     }
 }
 

@@ -218,6 +218,20 @@ TEST_F(SettingsFile, UnusablePlayLengthTakesTheFailurePath) {
     }
 }
 
+// A NUL or another control character anywhere in the value makes it damaged (the
+// failure path, as any damaged value); it never reads as no password.
+TEST_F(SettingsFile, ControlCharactersInPlayLengthTakeTheFailurePath) {
+    const QString hash = MakePasswordHash("secret");
+    for (const QString& stored : {QChar(0) + hash, hash + QChar(0), hash.left(30) + QChar(0) + hash.mid(30),
+                                  QString(QChar(0)), QChar(1) + hash, hash + QChar(0x1b), "097" + QString(QChar(7)) + "098"}) {
+        SCOPED_TRACE(qPrintable(stored.toUtf8().toPercentEncoding()));
+        messages.clear();
+        put(ini(), fileWith({{"PlayLength", stored}}));
+        LoadSettings(state);
+        expectFailurePath("");
+    }
+}
+
 TEST_F(SettingsFile, SavedPasswordIsSaltedAndMatchesAfterARestart) {
     put(ini(), fileWith({{"PlayLength", "115101099114101116"}}));  // "secret"
     LoadSettings(state);

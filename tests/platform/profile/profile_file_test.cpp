@@ -200,6 +200,24 @@ TEST_F(Profile, DamagedFilesDoNotCrashAndKeepWhatCanBeRead) {
     EXPECT_EQ(get("ssmorlo", "GFileDir"), "/pics/");
 }
 
+// What comes before a NUL is the value; the reader can ask whether it was cut there,
+// and a write leaves no trace of the question.
+TEST_F(Profile, AValueCutByANulIsToldFromOneThatEnds) {
+    put(ini, QByteArray("[s]\r\ncut=abc \0def\r\nwhole=abc\r\nnone=\0xyz\r\n", 39));
+    ProfileFile file(ini);
+    ASSERT_EQ(file.load(), Code::None);
+    EXPECT_EQ(file.get("s", "cut", "-"), "abc");
+    EXPECT_TRUE(file.cutShort("s", "cut"));
+    EXPECT_EQ(file.get("s", "none", "-"), "");
+    EXPECT_TRUE(file.cutShort("s", "none"));
+    EXPECT_EQ(file.get("s", "whole", "-"), "abc");
+    EXPECT_FALSE(file.cutShort("s", "whole"));
+    EXPECT_FALSE(file.cutShort("s", "missing"));
+    ASSERT_EQ(file.set("s", "whole", "new"), Code::None);
+    ASSERT_EQ(file.save(), Code::None);
+    EXPECT_EQ(nonBlankLines(contents(ini)), (QList<QByteArray>{"[s]", "cut=abc", "whole=new", "none="}));
+}
+
 TEST_F(Profile, AFileThatCannotBeReadIsNotWrittenOver) {
     const QByteArray huge(kMaxProfileBytes + 1, 'x');
     put(ini, huge);
