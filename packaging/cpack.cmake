@@ -20,10 +20,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The engine and the drawing layer are the package's own, not a system library.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/lib)
-# Loaded at run time (Qt's platform plugins, SDL2_mixer at the first sound) or read as
+# Loaded at run time (Qt's platform and image plugins, SDL2_mixer at the first sound) or read as
 # data, so the scan of the binaries cannot see them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, libsdl2-mixer-2.0-0 (>= 2.6.0), timgm6mb-soundfont, fonts-liberation2, fonts-dejavu-core")
+    "qt6-qpa-plugins, qt6-image-formats-plugins, libsdl2-mixer-2.0-0 (>= 2.6.0), timgm6mb-soundfont, fonts-liberation2, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | xss-lock | xautolock")
 # Strips the binaries and moves their debug info into morlo-dbgsym_*.ddeb.
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)

@@ -17,6 +17,22 @@ Decoded allocatePicture(int width, int height, std::int64_t budget) {
     return {image, std::nullopt};
 }
 
+QSize DecodeRequest::sizeFor(QSize natural) const {
+    if (!size) return natural;
+    const QSize wanted = size(natural);
+    return wanted.isValid() && !wanted.isEmpty() ? wanted : natural;
+}
+
+Decoded scaleTo(Decoded picture, QSize size) {
+    if (picture.failure || picture.image.size() == size || size.isEmpty()) return picture;
+    if (!fitsPixelBudget(size.width(), size.height(), limits::kMaxPixels))
+        return Decoded::fail(errors::Failure::PictureTooLarge);
+    QImage scaled = picture.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (scaled.isNull()) return Decoded::fail(errors::Failure::PictureTooLarge);
+    if (scaled.format() != QImage::Format_RGB32) scaled = scaled.convertToFormat(QImage::Format_RGB32);
+    return {scaled, std::nullopt};
+}
+
 Decoded keepPart(Decoded whole, const PartRule& keep) {
     if (whole.failure || !keep) return whole;
     const QRect part = keep(whole.image.size()) & whole.image.rect();

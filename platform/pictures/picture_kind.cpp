@@ -1,8 +1,20 @@
 // Magic numbers: "BM" for bitmaps; the placeable key, or a plain metafile header
-// (memory or disk type, 9-word header, version 1 or 3), for metafiles.
+// (memory or disk type, 9-word header, version 1 or 3), for metafiles; an "ftyp" box
+// with a HEIF or AVIF brand for those.
 #include "picture_kind.h"
 
+#include <cstring>
+#include <initializer_list>
+
 namespace platform::pictures {
+
+namespace {
+bool isHeifBrand(const unsigned char* brand) {
+    for (const char* known : {"heic", "heix", "hevc", "hevx", "heim", "heis", "mif1", "msf1", "avif", "avis"})
+        if (std::memcmp(brand, known, 4) == 0) return true;
+    return false;
+}
+}  // namespace
 
 PictureKind pictureKindOf(ByteView head) {
     if (head.has(0, 2) && head.u8(0) == 'B' && head.u8(1) == 'M') return PictureKind::Bmp;
@@ -13,7 +25,9 @@ PictureKind pictureKindOf(ByteView head) {
         if ((type == 1 || type == 2) && head.u16(2) == 9 && (version == 0x0100 || version == 0x0300))
             return PictureKind::Metafile;
     }
-    return PictureKind::Unknown;
+    if (head.has(4, 8) && std::memcmp(head.data() + 4, "ftyp", 4) == 0 && isHeifBrand(head.data() + 8))
+        return PictureKind::Heif;
+    return PictureKind::Other;
 }
 
 }  // namespace platform::pictures

@@ -5,7 +5,9 @@
 
 namespace platform::pictures {
 
-enum class PictureKind { Bmp, Metafile, Unknown };
+// Heif: an ISO media file whose brand is HEIC, HEIF or AVIF. Other: none of ours,
+// which Qt's image plugins may still read.
+enum class PictureKind { Bmp, Metafile, Heif, Other };
 
 PictureKind pictureKindOf(ByteView head);
 

@@ -3,10 +3,12 @@
 // kind into the code the caller's handler expects.
 #include "picture_loader.h"
 
+#include "heif_decoder.h"
 #include "picture_kind.h"
 #include "platform/pictures/bmp/bmp_decoder.h"
 #include "platform/pictures/metafile/wmf_renderer.h"
 #include "platform/pictures/picture_limits.h"
+#include "qt_decoder.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -22,21 +24,47 @@ namespace {
 
 using errors::Failure;
 
-Decoded decodeFrom(QIODevice& device, QRgb background, const PartRule& keep) {
+// Files read whole for their decoder (metafiles, HEIF) are refused past this size.
+constexpr std::int64_t kMaxWholeFileBytes = 256LL * 1024 * 1024;
+
+ByteView viewOf(const QByteArray& bytes) {
+    return ByteView(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+Decoded decodeFrom(QIODevice& device, Formats formats, const DecodeRequest& request) {
     const QByteArray head = device.peek(16);
-    switch (pictureKindOf(ByteView(head.constData(), static_cast<std::size_t>(head.size())))) {
-        case PictureKind::Bmp:
-            return decodeBmp(device, background, BmpRoute::Auto, keep);
+    const PictureKind kind = pictureKindOf(viewOf(head));
+    switch (kind) {
+        case PictureKind::Bmp: {
+            Decoded natural = decodeBmp(device, request.background, BmpRoute::Auto,
+                                        request.size ? PartRule{} : request.keep);
+            if (!request.size || natural.failure) return natural;
+            const QSize size = request.sizeFor(natural.image.size());
+            return keepPart(scaleTo(std::move(natural), size), request.keep);
+        }
         case PictureKind::Metafile: {
             if (device.size() > limits::kMaxMetafileBytes) return Decoded::fail(Failure::PictureTooLarge);
             const QByteArray all = device.readAll();
-            return keepPart(
-                renderMetafile(ByteView(all.constData(), static_cast<std::size_t>(all.size())), background), keep);
+            Decoded natural = renderMetafile(viewOf(all), request.background);
+            if (natural.failure) return natural;
+            const QSize size = request.sizeFor(natural.image.size());
+            return keepPart(scaleTo(std::move(natural), size), request.keep);
         }
-        case PictureKind::Unknown:
+        case PictureKind::Heif:
+        case PictureKind::Other:
             break;
     }
-    return Decoded::fail(Failure::NotAPicture);
+    if (formats != Formats::All) return Decoded::fail(Failure::NotAPicture);
+    if (kind == PictureKind::Heif) {
+        if (device.size() > kMaxWholeFileBytes) return Decoded::fail(Failure::PictureTooLarge);
+        const QByteArray all = device.readAll();
+        return decodeHeif(viewOf(all), request);
+    }
+    return decodeWithQt(device, request);
+}
+
+DecodeRequest decodeRequestOf(const LoadRequest& request) {
+    return {request.background, request.size, request.keep, request.cancel};
 }
 
 LoadResult resultOf(Decoded decoded) {
@@ -44,11 +72,22 @@ LoadResult resultOf(Decoded decoded) {
     return {std::move(decoded.image), errors::Code::None};
 }
 
+LoadRequest classic(QRgb background, KeepRule keep = {}) {
+    LoadRequest request;
+    request.background = background;
+    request.keep = std::move(keep);
+    return request;
+}
+
 }  // namespace
 
-LoadResult LoadPicture(const QString& path, QRgb background) { return LoadPicture(path, background, {}); }
+LoadResult LoadPicture(const QString& path, QRgb background) { return LoadPicture(path, classic(background)); }
 
 LoadResult LoadPicture(const QString& path, QRgb background, const KeepRule& keep) {
+    return LoadPicture(path, classic(background, keep));
+}
+
+LoadResult LoadPicture(const QString& path, const LoadRequest& request) {
     const QByteArray native = QFile::encodeName(path);
     // Non-blocking, so that a FIFO or device given as a picture cannot hang the show.
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -64,14 +103,16 @@ LoadResult LoadPicture(const QString& path, QRgb background, const KeepRule& kee
         ::close(fd);
         return {QImage(), errors::codeFor(Failure::AccessDenied)};
     }
-    return resultOf(decodeFrom(file, background, keep));
+    return resultOf(decodeFrom(file, request.formats, decodeRequestOf(request)));
 }
 
-LoadResult DecodePicture(QByteArrayView bytes, QRgb background) {
+LoadResult DecodePicture(QByteArrayView bytes, const LoadRequest& request) {
     QByteArray data = QByteArray::fromRawData(bytes.data(), bytes.size());
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    return resultOf(decodeFrom(buffer, background, {}));
+    return resultOf(decodeFrom(buffer, request.formats, decodeRequestOf(request)));
 }
+
+LoadResult DecodePicture(QByteArrayView bytes, QRgb background) { return DecodePicture(bytes, classic(background)); }
 
 }  // namespace platform::pictures

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/forms/stored_path.h"
+#include "saver/core/picture_options.h"
 #include "saver/core/slide_table.h"
 
 #include <QString>
@@ -54,6 +55,7 @@ struct AppState {
     QString AppDir;  // always ends with "/"
     QString HelpFile;
     Settings settings;
+    PictureOptions pictureOptions;
     SlideTables tables;
     int CurSlide = 0;
     int ListPos = 0;

@@ -81,8 +81,14 @@ QString readDefault(const SettingRow& row, const AppState& state) {
 
 QString settingsPath(const AppState& state) { return state.AppDir + kSettingsFile; }
 
-// All twenty values, or nothing when the file or a value cannot be used.
-std::optional<Settings> readSettings(const AppState& state) {
+struct ReadFile {
+    Settings settings;
+    PictureOptions pictures;
+};
+
+// All twenty values and the picture options, or nothing when the file or a value
+// cannot be used.
+std::optional<ReadFile> readSettings(const AppState& state) {
     const QString path = settingsPath(state);
     if (!QFileInfo::exists(path)) return std::nullopt;
     platform::profile::ProfileFile file(path);
@@ -103,7 +109,7 @@ std::optional<Settings> readSettings(const AppState& state) {
         default: read.*row.member = value; break;
         }
     }
-    return read;
+    return ReadFile{read, ReadPictureOptions(file)};
 }
 
 }  // namespace
@@ -111,11 +117,13 @@ std::optional<Settings> readSettings(const AppState& state) {
 void ApplyDefaultSettings(AppState& state) {
     for (const SettingRow& row : kSettingRows)
         if (row.from != From::Keep) state.settings.*row.member = defaultOf(row, state);
+    state.pictureOptions = PictureOptions{};
 }
 
 void LoadSettings(AppState& state) {
-    if (std::optional<Settings> read = readSettings(state)) {
-        state.settings = *read;
+    if (std::optional<ReadFile> read = readSettings(state)) {
+        state.settings = read->settings;
+        state.pictureOptions = read->pictures;
         return;
     }
     platform::forms::MsgBox(kSettingsMissingMessage, platform::forms::Buttons::Ok, platform::forms::Icon::None);
@@ -128,6 +136,7 @@ Code SaveSettings(const AppState& state) {
     if (const Code c = file.load(); c != Code::None && !platform::profile::isMissing(c)) return c;
     for (const SettingRow& row : kSettingRows)
         file.set(kSettingsSection, QString::fromLatin1(row.key), state.settings.*row.member);
+    WritePictureOptions(file, state.pictureOptions);
     return file.save();
 }
 

@@ -1,5 +1,5 @@
 // The twenty settings and their file: AppDir + "morlo.ini", section "ssmorlo", one key
-// per setting in a fixed order. The profile reader trims values, so the blank that
+// per setting in a fixed order; the program's own picture options in section "morlo". The profile reader trims values, so the blank that
 // loading appends to LastPath is written back and trimmed off again by the next load:
 // LastPath always holds exactly one trailing blank after a load, never more.
 #pragma once
@@ -23,12 +23,13 @@ inline const QString kSettingsMissingMessage = QStringLiteral(
 // (Password keeps its value).
 void LoadSettings(AppState& state);
 
-// Writes all twenty keys in one atomic replacement of the file, creating AppDir and
+// Writes all twenty keys and the picture options in one atomic replacement of the file, creating AppDir and
 // the file when missing; other sections, keys and comments stay. A file that could
 // not be read is not written over: its read failure is returned.
 platform::errors::Code SaveSettings(const AppState& state);
 
-// The defaults of a missing or unreadable file; Password is left as it is.
+// The defaults of a missing or unreadable file (the picture options' too); Password is
+// left as it is.
 void ApplyDefaultSettings(AppState& state);
 
 }  // namespace morlo::core

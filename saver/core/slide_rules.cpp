@@ -3,6 +3,7 @@
 #include "saver/core/text_numbers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 
 namespace morlo::core {
@@ -32,6 +33,34 @@ int centreOffset(int outer, int inner) { return static_cast<int>(std::lround(out
 
 QPoint centreOffset(QSize outer, QSize inner) {
     return {centreOffset(outer.width(), inner.width()), centreOffset(outer.height(), inner.height())};
+}
+
+namespace {
+
+// `picture` scaled by screen/picture along the side that decides, the other side
+// rounded; `cover` picks the larger scale instead of the smaller.
+QSize scaledToScreen(QSize picture, QSize screen, bool cover) {
+    const std::int64_t pw = picture.width(), ph = picture.height();
+    const std::int64_t sw = screen.width(), sh = screen.height();
+    const bool widthDecides = (sw * ph <= sh * pw) != cover;
+    const auto rounded = [](std::int64_t num, std::int64_t den) {
+        return static_cast<int>(std::max<std::int64_t>(1, (2 * num + den) / (2 * den)));
+    };
+    if (widthDecides) return {static_cast<int>(sw), rounded(ph * sw, pw)};
+    return {rounded(pw * sh, ph), static_cast<int>(sh)};
+}
+
+}  // namespace
+
+QRect pictureRect(QSize picture, QSize screen, ScaleRule rule) {
+    QSize drawn = picture;
+    const bool usable = !picture.isEmpty() && !screen.isEmpty();
+    const bool larger = picture.width() > screen.width() || picture.height() > screen.height();
+    if (usable && (rule == ScaleRule::Fit || (rule == ScaleRule::Shrink && larger)))
+        drawn = scaledToScreen(picture, screen, false);
+    else if (usable && rule == ScaleRule::Fill)
+        drawn = scaledToScreen(picture, screen, true);
+    return {centreOffset(screen, drawn), drawn};
 }
 
 int scaledHeight(int width, QSize picture) {

@@ -38,6 +38,13 @@ std::optional<SlidePicture> slidePicture(const AppState& state, int k, const QSt
 int centreOffset(int outer, int inner);
 QPoint centreOffset(QSize outer, QSize inner);
 
+// The rectangle a picture is drawn in on a screen, centred as above: at its natural
+// size (Natural); fitted inside the screen with its aspect kept when larger than the
+// screen on either side, else natural (Shrink); always fitted (Fit); covering the
+// screen with its aspect kept, the overhang cut equally (Fill). A fitted side is
+// never less than one pixel.
+QRect pictureRect(QSize picture, QSize screen, ScaleRule rule);
+
 // A picture scaled to `width`, keeping its aspect: the height (0 for a picture
 // without width).
 int scaledHeight(int width, QSize picture);

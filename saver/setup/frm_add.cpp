@@ -79,7 +79,7 @@ void frmAdd::buildControls() {
     placeTwips(Drive1, 75, 75, 2340, 315);
     Dir1 = new platform::forms::DirList(Panel3D1);
     placeTwips(Dir1, 60, 420, 2340, 1830);
-    File1 = new platform::forms::FileListBox(QStringLiteral("*.bmp;*.wmf"), Panel3D1);
+    File1 = new platform::forms::FileListBox(morlo::core::picturePattern(state_.pictureOptions), Panel3D1);
     placeTwips(File1, 2460, 420, 1860, 1785);
     Label2 = new QLabel(Panel3D1);
     Label2->setFont(sansSerif(8.25, true));
@@ -189,7 +189,10 @@ void frmAdd::ShowThumbnail() {
     Image1->hide();
     QCoreApplication::processEvents();
     // A picture that cannot be loaded leaves the thumbnail as it was.
-    const auto loaded = platform::pictures::LoadPicture(previewFile_, platform::forms::kDialogGrey.rgb());
+    platform::pictures::LoadRequest request;
+    request.formats = morlo::core::pictureFormats(state_.pictureOptions);
+    request.background = platform::forms::kDialogGrey.rgb();
+    const auto loaded = platform::pictures::LoadPicture(previewFile_, request);
     if (loaded.error == platform::errors::Code::None && loaded.image.width() > 0) {
         Image1->setPixmap(QPixmap::fromImage(loaded.image));
         const QSize box(platform::forms::twips(Picture1->width()), platform::forms::twips(Picture1->height()));
@@ -211,7 +214,7 @@ void frmAdd::Check3D1_Click() {
 }
 
 void frmAdd::Preview() {
-    frmPrev preview(previewFile_, this);
+    frmPrev preview(previewFile_, this, state_.pictureOptions);
     preview.exec();
 }
 

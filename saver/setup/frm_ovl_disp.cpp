@@ -36,6 +36,7 @@ frmOvlDisp::frmOvlDisp(morlo::core::AppState& state, const platform::forms::List
       screen(screenRect().width(), screenRect().height(), QStringLiteral("MS Sans Serif"), 12), state_(state),
       file1_(File1) {
     setWindowTitle(QStringLiteral("Overlay Preview"));
+    OS.pictures = state_.pictureOptions;
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);

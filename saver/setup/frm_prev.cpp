@@ -39,8 +39,14 @@ private:
 };
 
 // The file's picture into the holder; a picture that cannot be loaded leaves it empty.
-void loadInto(DrawSurface holder, const QString& path) {
-    const auto loaded = platform::pictures::LoadPicture(path, qRgb(0, 0, 0));
+void loadInto(DrawSurface holder, const QString& path, const morlo::core::PictureOptions& pictures, QSize screen) {
+    platform::pictures::LoadRequest request;
+    request.formats = morlo::core::pictureFormats(pictures);
+    if (pictures.Scale != morlo::core::ScaleRule::Natural)
+        request.size = [screen, rule = pictures.Scale](QSize natural) {
+            return morlo::core::pictureRect(natural, screen, rule).size();
+        };
+    const auto loaded = platform::pictures::LoadPicture(path, request);
     if (loaded.error != platform::errors::Code::None) {
         draw_resize(holder, 0, 0);
         return;
@@ -56,8 +62,8 @@ void loadInto(DrawSurface holder, const QString& path) {
 
 }  // namespace
 
-frmPrev::frmPrev(QString previewFile, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint), previewFile_(std::move(previewFile)),
+frmPrev::frmPrev(QString previewFile, QWidget* parent, morlo::core::PictureOptions pictures)
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint), previewFile_(std::move(previewFile)), pictures_(pictures),
       picture_(draw_create(0, 0)) {
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -74,7 +80,7 @@ frmPrev::~frmPrev() { draw_destroy(picture_); }
 void frmPrev::Form_Activate() {
     Image1->hide();
     QCoreApplication::processEvents();
-    loadInto(picture_, previewFile_);
+    loadInto(picture_, previewFile_, pictures_, this->size());
     const QSize size(draw_width(picture_), draw_height(picture_));
     Image1->setGeometry(QRect(morlo::core::centreOffset(this->size(), size), size));
     Image1->show();

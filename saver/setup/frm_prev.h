@@ -1,10 +1,11 @@
-// The picture preview: one picture file, centred at its natural size on a black
-// screen the way the show centres it, until a click or a character key closes it.
+// The picture preview: one picture file, sized and centred on a black screen the way
+// the show sizes and centres it, until a click or a character key closes it.
 // The picture is held in a drawing surface and shown by a small view at the centred
 // place; a picture larger than the screen is cut on all sides.
 #pragma once
 
 #include "platform/draw/draw.h"
+#include "saver/core/picture_options.h"
 
 #include <QDialog>
 #include <QString>
@@ -14,7 +15,8 @@ namespace morlo::setup {
 class frmPrev : public QDialog {
     Q_OBJECT
 public:
-    explicit frmPrev(QString previewFile, QWidget* parent = nullptr);
+    // The picture options say which files load and how a picture is sized to the screen.
+    explicit frmPrev(QString previewFile, QWidget* parent = nullptr, morlo::core::PictureOptions pictures = {});
     ~frmPrev() override;
 
     // The picture at its natural size; hidden while it loads.
@@ -35,6 +37,7 @@ protected:
 
 private:
     QString previewFile_;
+    morlo::core::PictureOptions pictures_;
     DrawSurface picture_;
     bool pressed_ = false;
 };

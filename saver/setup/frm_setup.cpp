@@ -125,7 +125,7 @@ void frmSetup::buildControls() {
     Drive1->setStyleSheet(QStringLiteral("QComboBox { background-color: rgb(192, 255, 255); color: black; border: 1px solid gray; padding-left: 2px; }"));
     Dir1 = new platform::forms::DirList(Frame3D4);
     placeTwips(Dir1, 60, 405, 2160, 1605);
-    File1 = new platform::forms::FileListBox(QStringLiteral("*.bmp;*.wmf"), Frame3D4);
+    File1 = new platform::forms::FileListBox(morlo::core::picturePattern(state_.pictureOptions), Frame3D4);
     placeTwips(File1, 2280, 405, 1800, 1590);
     setBase(File1, Qt::white);
     Label1 = new QLabel(Frame3D4);
@@ -499,7 +499,7 @@ void frmSetup::File1_Click() {
 }
 
 void frmSetup::File1_DblClick() {
-    frmPrev preview(PreviewFile, this);
+    frmPrev preview(PreviewFile, this, state_.pictureOptions);
     preview.exec();
 }
 
@@ -539,7 +539,10 @@ bool frmSetup::List2_KeyDown(QKeyEvent* key) {
 }
 
 void frmSetup::ShowThumbnail() {
-    const auto loaded = platform::pictures::LoadPicture(PreviewFile, platform::forms::kDialogGrey.rgb());
+    platform::pictures::LoadRequest request;
+    request.formats = morlo::core::pictureFormats(state_.pictureOptions);
+    request.background = platform::forms::kDialogGrey.rgb();
+    const auto loaded = platform::pictures::LoadPicture(PreviewFile, request);
     if (loaded.error != platform::errors::Code::None || loaded.image.width() <= 0) return;
     Image1->setPixmap(QPixmap::fromImage(loaded.image));
     const int height = morlo::core::scaledHeight(kThumbWidth, loaded.image.size());

@@ -303,7 +303,10 @@ void frmTrans::loadInto(DrawSurface box, int k) {
     const auto topLeft = [boxWidth, boxHeight](QSize natural) {
         return QRect(QPoint(0, 0), natural.boundedTo(QSize(boxWidth, boxHeight)));
     };
-    const auto loaded = platform::pictures::LoadPicture(path, qRgb(0, 0, 0), topLeft);
+    platform::pictures::LoadRequest request;
+    request.formats = morlo::core::pictureFormats(state_.pictureOptions);
+    request.keep = topLeft;
+    const auto loaded = platform::pictures::LoadPicture(path, request);
     if (loaded.error != platform::errors::Code::None) return;
     const QImage& img = loaded.image;
     draw_fill_black(box, 0, 0, boxWidth, boxHeight);

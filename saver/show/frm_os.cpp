@@ -25,8 +25,15 @@ platform::errors::Code frmOS::LoadPicture(const QString& path) {
         const QPoint at = morlo::core::centreOffset(frame, natural);
         return QRect(QPoint(std::max(0, -at.x()), std::max(0, -at.y())), natural.boundedTo(frame));
     };
+    platform::pictures::LoadRequest request;
+    request.formats = morlo::core::pictureFormats(pictures);
+    request.keep = reachable;
+    if (pictures.Scale != morlo::core::ScaleRule::Natural)
+        request.size = [frame, rule = pictures.Scale](QSize natural) {
+            return morlo::core::pictureRect(natural, frame, rule).size();
+        };
     const auto fill = [&] {
-        const auto loaded = platform::pictures::LoadPicture(path, qRgb(0, 0, 0), reachable);
+        const auto loaded = platform::pictures::LoadPicture(path, request);
         if (loaded.error != platform::errors::Code::None) return loaded.error;
         const QImage& img = loaded.image;
         draw_resize(Picture2, img.width(), img.height());

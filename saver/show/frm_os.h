@@ -6,6 +6,7 @@
 
 #include "platform/draw/draw.h"
 #include "platform/errors/errors.h"
+#include "saver/core/picture_options.h"
 #include "saver/show/print_surface.h"
 
 #include <QString>
@@ -21,10 +22,12 @@ public:
 
     PrintSurface Picture1;  // the composition surface, the visible area's size
     DrawSurface Picture2;   // the picture holder
+    morlo::core::PictureOptions pictures;  // which files load, and the size they are held at
 
-    // Loads a picture file into the holder; on failure the holder keeps its picture.
-    // A picture larger than the composition is held cut to it, centred as it would be
-    // copied (so that a centred copy of the holder shows the same pixels).
+    // Loads a picture file into the holder, sized to the composition by the scale rule;
+    // on failure the holder keeps its picture. A picture larger than the composition
+    // is held cut to it, centred as it would be copied (so that a centred copy of the
+    // holder shows the same pixels).
     platform::errors::Code LoadPicture(const QString& path);
 };
 

@@ -101,6 +101,8 @@ frmShow::frmShow(morlo::core::AppState& state, QWidget* parent, HackMode hack)
     index.SoundIndex = -1;
     LoadStage = 2;
     OS = std::make_unique<frmOS>(0, 0);
+    OS->pictures = state_.pictureOptions;
+    File1.setPattern(morlo::core::picturePattern(state_.pictureOptions));
     int n = 0;
     if (s.ShowType != QLatin1String("Lst")) {
         next(File1.setPath(s.GFileDir));

@@ -115,14 +115,74 @@ TEST_F(SettingsFile, TheFirstSaveWritesAllTwentyKeysInOrder) {
     LoadSettings(state);
     ASSERT_EQ(SaveSettings(state), Code::None);
     const QList<QByteArray> lines = contents(ini()).split('\n');
-    ASSERT_EQ(lines.size(), 22);  // header, twenty keys, nothing after the last CRLF
+    // header, twenty keys, a blank line, the program's own section, nothing after the
+    // last CRLF
+    ASSERT_EQ(lines.size(), 27);
     EXPECT_EQ(lines[0], "[ssmorlo]\r");
     for (int i = 0; i < kKeysInOrder.size(); ++i) {
         SCOPED_TRACE(qPrintable(kKeysInOrder[i]));
         EXPECT_TRUE(lines[i + 1].startsWith((kKeysInOrder[i] + "=").toUtf8()));
         EXPECT_TRUE(lines[i + 1].endsWith('\r'));
     }
-    EXPECT_EQ(lines[21], "");
+    EXPECT_EQ(lines[21], "\r");
+    EXPECT_EQ(lines[22], "[morlo]\r");
+    EXPECT_EQ(lines[23], "Pictures=Classic\r");
+    EXPECT_EQ(lines[24], "Scale=Natural\r");
+    EXPECT_EQ(lines[25], "Subfolders=False\r");
+    EXPECT_EQ(lines[26], "");
+}
+
+struct OptionsCase {
+    const char* section;  // the [morlo] section as the file holds it, or none
+    PictureOptions expected;
+};
+
+class PictureOptionsFile : public SettingsFile, public ::testing::WithParamInterface<OptionsCase> {};
+
+TEST_P(PictureOptionsFile, ReadsTheProgramsOwnSectionUnknownValuesAsDefaults) {
+    put(ini(), fileWith() + GetParam().section);
+    LoadSettings(state);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(state.pictureOptions, GetParam().expected);
+    EXPECT_EQ(state.settings.ShowType, "Ran");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PictureOptionsFile,
+    ::testing::Values(
+        OptionsCase{"", {}},
+        OptionsCase{"[morlo]\r\nPictures=All\r\nScale=Fit\r\nSubfolders=True\r\n",
+                    {PictureSet::All, ScaleRule::Fit, true}},
+        OptionsCase{"[MORLO]\r\npictures=all\r\nscale=FILL\r\nsubfolders=true\r\n",
+                    {PictureSet::All, ScaleRule::Fill, true}},
+        OptionsCase{"[morlo]\r\nScale=Shrink\r\n", {PictureSet::Classic, ScaleRule::Shrink, false}},
+        OptionsCase{"[morlo]\r\nPictures=Some\r\nScale=Zoom\r\nSubfolders=Yes\r\n", {}},
+        OptionsCase{"[morlo]\r\nPictures=\r\nScale=-1\r\nSubfolders=1\r\n", {}}));
+
+TEST_F(SettingsFile, TheOwnOptionsLeaveTheSpecifiedSectionByteForByte) {
+    put(ini(), fileWith());
+    LoadSettings(state);
+    ASSERT_EQ(SaveSettings(state), Code::None);
+    const QByteArray before = contents(ini());
+    const QByteArray specified = before.left(before.indexOf("[morlo]"));
+
+    state.pictureOptions = {PictureSet::All, ScaleRule::Fill, true};
+    ASSERT_EQ(SaveSettings(state), Code::None);
+    const QByteArray after = contents(ini());
+    EXPECT_TRUE(after.startsWith(specified));
+    EXPECT_TRUE(after.endsWith("[morlo]\r\nPictures=All\r\nScale=Fill\r\nSubfolders=True\r\n"));
+
+    AppState again;
+    again.AppDir = state.AppDir;
+    LoadSettings(again);
+    EXPECT_EQ(again.pictureOptions, state.pictureOptions);
+    EXPECT_EQ(again.settings.ShowType, state.settings.ShowType);
+}
+
+TEST_F(SettingsFile, TheFailurePathResetsThePictureOptions) {
+    state.pictureOptions = {PictureSet::All, ScaleRule::Fit, true};
+    LoadSettings(state);
+    EXPECT_EQ(state.pictureOptions, PictureOptions{});
 }
 
 TEST_F(SettingsFile, LoadsEveryKeyAndAppendsABlankToLastPath) {
@@ -292,7 +352,10 @@ TEST_F(SettingsFile, SavingKeepsWhatElseTheFileHolds) {
     EXPECT_TRUE(file.contains("[other]\r\nkey=value\r\n"));
     EXPECT_TRUE(file.contains("ShowType=Seq\r\n"));
     EXPECT_FALSE(file.contains("ShowType=Ran"));
-    EXPECT_TRUE(file.endsWith("; end\r\n"));
+    // The comment stays after the section it followed; the program's own section,
+    // new to this file, comes last.
+    EXPECT_TRUE(file.contains("ShowThumbs=True\r\n\r\n; end\r\n"));
+    EXPECT_GT(file.indexOf("[morlo]"), file.indexOf("; end"));
 }
 
 TEST_F(SettingsFile, ADamagedFileLoadsWhatItCanAndIsNotWrittenOverWhenUnreadable) {
