@@ -1,7 +1,7 @@
 #include "heif_decoder.h"
 
 #include "flatten.h"
-#include "picture_limits.h"
+#include "platform/pictures/picture_limits.h"
 
 #include <libheif/heif.h>
 

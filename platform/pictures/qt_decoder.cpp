@@ -1,7 +1,7 @@
 #include "qt_decoder.h"
 
 #include "flatten.h"
-#include "picture_limits.h"
+#include "platform/pictures/picture_limits.h"
 
 #include <QImageReader>
 
