@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include "tests/support/files.h"
+#include "tests/support/recorded_boxes.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,6 @@ using tests::support::contents;
 using tests::support::put;
 
 using platform::errors::Code;
-using platform::forms::MessageRequest;
 using namespace morlo::core;
 
 QString fixture(const char* name) { return qEnvironmentVariable("MORLO_FIXTURES") + "/storage/" + name; }
@@ -37,21 +37,9 @@ class DataFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         state.AppDir = dir.path() + QLatin1Char('/');
-        previous = platform::forms::setMessageHandler([this](const MessageRequest& r) {
-            messages.push_back(r);
-            return platform::forms::Answer::Ok;
-        });
     }
-    void TearDown() override {
-        platform::forms::setMessageHandler(previous);
-        platform::profile::setWriteFault({});
-    }
+    void TearDown() override { platform::profile::setWriteFault({}); }
     QString file(const QString& name) const { return state.AppDir + name; }
-    QStringList texts() const {
-        QStringList out;
-        for (const auto& m : messages) out.append(m.text);
-        return out;
-    }
     void loadAll() {
         LoadPlaylist(state);
         LoadOverlayText(state);
@@ -61,8 +49,7 @@ protected:
 
     QTemporaryDir dir;
     AppState state;
-    std::vector<MessageRequest> messages;
-    platform::forms::MessageHandler previous;
+    tests::support::RecordedBoxes messages;
 };
 
 TEST_F(DataFiles, AllMissingIsAFirstRunWithoutMessagesAndOneEmptyRecordEach) {
@@ -114,7 +101,7 @@ TEST_F(DataFiles, OneFileMissingBesideTheOthersShowsItsMessage) {
         QFile::remove(file(c.missing));
         messages.clear();
         loadAll();
-        EXPECT_EQ(texts(), c.text ? QStringList{QString::fromUtf8(c.text)} : QStringList{});
+        EXPECT_EQ(messages.texts(), c.text ? QStringList{QString::fromUtf8(c.text)} : QStringList{});
         for (const auto& m : messages) {
             EXPECT_EQ(m.buttons, platform::forms::Buttons::Ok);
             EXPECT_EQ(m.icon, platform::forms::Icon::None);
@@ -178,7 +165,7 @@ TEST_F(DataFiles, OtherOpenFailuresGoToTheErrorReport) {
     LoadPlaylist(state);
     LoadOverlayText(state);
     LoadSounds(state);
-    EXPECT_EQ(texts(), (QStringList{*ErrorMessage(Code::BadFileName), *ErrorMessage(Code::OutOfMemory)}));
+    EXPECT_EQ(messages.texts(), (QStringList{*ErrorMessage(Code::BadFileName), *ErrorMessage(Code::OutOfMemory)}));
     EXPECT_EQ(state.tables.SlideSounds.count(), 1);
 }
 

@@ -1,6 +1,7 @@
 // Error reports: the text for every code, the silent codes, the box's form.
 #include "platform/forms/message_box.h"
 #include "saver/core/report_error.h"
+#include "tests/support/recorded_boxes.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -35,13 +36,8 @@ const Case kCases[] = {
 
 TEST(ReportError, ShowsTheTextOfEachCodeOrNothing) {
     for (const auto& c : kCases) {
-        std::vector<MessageRequest> shown;
-        const auto previous = setMessageHandler([&](const MessageRequest& r) {
-            shown.push_back(r);
-            return Answer::Ok;
-        });
+        const tests::support::RecordedBoxes shown;
         morlo::core::ReportError(static_cast<Code>(c.code));
-        setMessageHandler(previous);
         SCOPED_TRACE(c.code);
         if (!c.text) {
             EXPECT_TRUE(shown.empty());

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include "tests/support/files.h"
+#include "tests/support/recorded_boxes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@ using tests::support::contents;
 using tests::support::put;
 
 using platform::errors::Code;
-using platform::forms::MessageRequest;
 using namespace morlo::core;
 
 const QStringList kKeysInOrder{"GFileDir",   "LastPath",    "ShowType",   "Playspeed",      "PlayLength",
@@ -39,12 +39,7 @@ class SettingsFile : public ::testing::Test {
 protected:
     void SetUp() override {
         state.AppDir = dir.path() + QLatin1Char('/');
-        previous = platform::forms::setMessageHandler([this](const MessageRequest& r) {
-            messages.push_back(r);
-            return platform::forms::Answer::Ok;
-        });
     }
-    void TearDown() override { platform::forms::setMessageHandler(previous); }
 
     QString ini() const { return state.AppDir + "morlo.ini"; }
 
@@ -99,8 +94,7 @@ protected:
 
     QTemporaryDir dir;
     AppState state;
-    std::vector<MessageRequest> messages;
-    platform::forms::MessageHandler previous;
+    tests::support::RecordedBoxes messages;
 };
 
 TEST_F(SettingsFile, MissingFileGivesOneMessageAndAllDefaults) {

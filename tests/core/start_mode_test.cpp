@@ -3,6 +3,7 @@
 #include "platform/forms/message_box.h"
 #include "saver/core/single_instance.h"
 #include "saver/core/startup.h"
+#include "tests/support/recorded_boxes.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -80,13 +81,8 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         qputenv("MORLO_DIR", dir_.path().toUtf8());
         qunsetenv("XSCREENSAVER_WINDOW");
-        previous_ = setMessageHandler([this](const MessageRequest& r) {
-            boxes_ << r.text;
-            return Answer::Ok;
-        });
     }
     void TearDown() override {
-        setMessageHandler(previous_);
         qunsetenv("MORLO_DIR");
         qunsetenv("XSCREENSAVER_WINDOW");
     }
@@ -104,8 +100,7 @@ protected:
     }
 
     QTemporaryDir dir_;
-    QStringList boxes_;
-    MessageHandler previous_;
+    tests::support::RecordedBoxes boxes_;
     QString ran_;
     std::optional<quint32> window_;
     AppState state_;
@@ -130,11 +125,11 @@ TEST_F(HackStart, AHackRunsBesideARunningInstanceWithoutBoxes) {
         EXPECT_EQ(state_.settings.ShowType, "Seq");
         EXPECT_TRUE(state_.flags.ShowActive);
         EXPECT_FALSE(state_.flags.ShowAborted);
-        EXPECT_TRUE(boxes_.isEmpty());
+        EXPECT_TRUE(boxes_.empty());
     }
     // After the hack boxes come up again.
     MsgBox("Back");
-    EXPECT_EQ(boxes_, QStringList{"Back"});
+    EXPECT_EQ(boxes_.texts(), QStringList{"Back"});
 }
 
 TEST_F(HackStart, ABadWindowIdEndsAtOnceWithoutLoading) {
@@ -143,7 +138,7 @@ TEST_F(HackStart, ABadWindowIdEndsAtOnceWithoutLoading) {
         ran_.clear();
         EXPECT_EQ(main(args), kBadCommandLine);
         EXPECT_EQ(ran_, "");
-        EXPECT_TRUE(boxes_.isEmpty());
+        EXPECT_TRUE(boxes_.empty());
     }
 }
 

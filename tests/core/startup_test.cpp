@@ -4,6 +4,7 @@
 #include "saver/core/single_instance.h"
 #include "saver/core/startup.h"
 #include "saver/core/window_routines.h"
+#include "tests/support/recorded_boxes.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -24,18 +25,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         qputenv("MORLO_DIR", dir_.path().toUtf8());
-        previous_ = setMessageHandler([this](const MessageRequest& r) {
-            boxes_ << r.text;
-            return Answer::Ok;
-        });
     }
-    void TearDown() override {
-        setMessageHandler(previous_);
-        qunsetenv("MORLO_DIR");
-    }
+    void TearDown() override { qunsetenv("MORLO_DIR"); }
     QTemporaryDir dir_;
-    QStringList boxes_;
-    MessageHandler previous_;
+    tests::support::RecordedBoxes boxes_;
 };
 
 TEST_F(Startup, OnlyAnExactSlashSRunsTheShow) {
@@ -65,7 +58,7 @@ TEST_F(Startup, MainLoadsSettingsAndTablesBeforeTheMode) {
     EXPECT_EQ(seen.HelpFile, dir_.path() + "/morlo211.hlp");
     EXPECT_EQ(seen.settings.ShowType, "Seq");
     // A first run: the settings file's message only, no box for the absent tables.
-    EXPECT_EQ(boxes_, QStringList{kSettingsMissingMessage});
+    EXPECT_EQ(boxes_.texts(), QStringList{kSettingsMissingMessage});
     for (const SlideTable* t : {&seen.tables.PlayList, &seen.tables.SlideOverlays, &seen.tables.SlideTransitions,
                                 &seen.tables.SlideSounds})
         EXPECT_EQ(t->count(), 1);
@@ -80,14 +73,11 @@ TEST_F(Startup, BoxesAnswerThemselvesFromTheStartOfAShowOn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join('|').toStdString());
         std::vector<bool> atBox;
-        const auto recorder = setMessageHandler([&](const MessageRequest&) {
-            atBox.push_back(isShowMode());
-            return Answer::Ok;
-        });
+        tests::support::RecordedBoxes boxes;
+        boxes.onOpen([&](const MessageRequest&) { atBox.push_back(isShowMode()); });
         bool inWindow = !c.showMode;
         Modes modes{[&](AppState&) { inWindow = isShowMode(); }, [&](AppState&) { inWindow = isShowMode(); }};
         Main(c.args, dir_.path(), modes);
-        setMessageHandler(recorder);
         EXPECT_EQ(atBox, std::vector<bool>{c.showMode});  // the settings file's message while loading
         EXPECT_EQ(inWindow, c.showMode);
         EXPECT_FALSE(isShowMode());
@@ -120,15 +110,10 @@ TEST_F(Startup, AFailedActivationIsReportedAndNothingLoads) {
     Modes modes{[&](AppState&) { ran = true; }, [&](AppState&) { ran = true; }};
     // Nothing answers while this thread waits: the running instance is "starting up".
     bool boxInShowMode = false;
-    const auto recorder = setMessageHandler([&](const MessageRequest& r) {
-        boxes_ << r.text;
-        boxInShowMode = isShowMode();
-        return Answer::Ok;
-    });
+    boxes_.onOpen([&](const MessageRequest&) { boxInShowMode = isShowMode(); });
     EXPECT_EQ(Main({"/S"}, dir_.path(), modes), 0);
-    setMessageHandler(recorder);
     EXPECT_FALSE(ran);
-    EXPECT_EQ(boxes_, QStringList{"Error ( 5)."});
+    EXPECT_EQ(boxes_.texts(), QStringList{"Error ( 5)."});
     EXPECT_TRUE(boxInShowMode);  // nobody need be there to close it
 }
 

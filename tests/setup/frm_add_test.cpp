@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <functional>
 
 namespace morlo::setup::testing {
@@ -60,22 +59,10 @@ protected:
     // Runs `act`; the full-screen preview it opens is checked with `check`, then closed
     // with Esc. False when no preview opened.
     bool previewOpens(const std::function<void()>& act, const std::function<void(frmPrev&)>& check = {}) {
-        bool seen = false;
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* prev = qobject_cast<frmPrev*>(QApplication::activeModalWidget());
-            if (!prev || !prev->isVisible()) return;
-            seen = true;
-            poll.stop();
-            if (check) check(*prev);
-            QTest::keyClick(prev, Qt::Key_Escape);
+        return whenModal<frmPrev>(act, [&](frmPrev& prev) {
+            if (check) check(prev);
+            QTest::keyClick(&prev, Qt::Key_Escape);
         });
-        poll.start();
-        act();
-        for (int i = 0; i < 20 && !seen; ++i) QTest::qWait(10);
-        poll.stop();
-        return seen;
     }
 
     QString other_;

@@ -4,7 +4,6 @@
 // texts, and the whole path from the setup window's Set button to the settings file.
 #include "saver/setup/frm_pwd_msg.h"
 #include "saver/setup/frm_set_pwd.h"
-#include "next_modal.h"
 #include "setup_fixture.h"
 
 #include "platform/forms/panel_3d.h"

@@ -3,7 +3,6 @@
 // once, TEST through the recording wave and MIDI seams (stopped again on closing),
 // the help texts, and the setup window's two File buttons.
 #include "saver/setup/frm_sound.h"
-#include "next_modal.h"
 #include "setup_fixture.h"
 
 #include "platform/forms/control_array.h"

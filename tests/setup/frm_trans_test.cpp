@@ -3,7 +3,6 @@
 // Cancel, Esc and stepping store, the step buttons at the ends, the preview through
 // the real engine with every frame painted, and its help texts.
 #include "saver/setup/frm_trans.h"
-#include "next_modal.h"
 #include "setup_fixture.h"
 
 #include "platform/draw/vantor_binding.h"

@@ -1,7 +1,6 @@
 // The overlay preview and its options window on the offscreen platform: pictures of one
 // colour in the picture directory, overlay records set in memory, the preview opened on
-// its own with a picture list of that directory, scripts that act on modal windows as
-// they open, and readings of the preview's display.
+// its own with a picture list of that directory, and readings of the preview's display.
 #pragma once
 
 #include "platform/forms/file_list_box.h"
@@ -10,43 +9,12 @@
 #include "saver/setup/frm_ovl_disp.h"
 #include "setup_fixture.h"
 
-#include <QTimer>
-#include <functional>
-#include <vector>
-
 namespace morlo::setup::testing {
 
 constexpr QRgb kRed = qRgb(200, 40, 40);
 constexpr QRgb kWhite = qRgb(255, 255, 255);
 constexpr QRgb kGrey = qRgb(128, 128, 128);
 inline const QString kWhiteValue = QStringLiteral("16777215");
-
-// Acts on each modal window of type T as it opens, one action per opening, in order.
-// It waits until the window is active. Each type needs its own script: a timer does
-// not fire inside its own handler.
-template <class T>
-class OnModal {
-public:
-    explicit OnModal(std::vector<std::function<void(T&)>> actions) : actions_(std::move(actions)) {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
-        timer_.start();
-    }
-    std::size_t acted() const { return next_; }
-
-private:
-    void poll() {
-        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!w || !w->isActiveWindow() || w->property("scripted").toBool() || next_ >= actions_.size()) return;
-        w->setProperty("scripted", true);
-        const auto action = actions_[next_++];
-        action(*w);
-    }
-
-    std::vector<std::function<void(T&)>> actions_;
-    std::size_t next_ = 0;
-    QTimer timer_;
-};
 
 class OverlayTest : public SetupTest {
 protected:

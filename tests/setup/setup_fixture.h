@@ -10,6 +10,8 @@
 #include "saver/core/app_state.h"
 #include "saver/core/settings.h"
 #include "saver/setup/frm_setup.h"
+#include "tests/support/recorded_boxes.h"
+#include "tests/support/when_modal.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,7 +19,6 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
-#include <deque>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -28,6 +29,9 @@ namespace morlo::setup::testing {
 
 using platform::forms::Answer;
 using platform::forms::MessageRequest;
+using tests::support::OnModal;
+using tests::support::RecordedBoxes;
+using tests::support::whenModal;
 
 class SetupTest : public ::testing::Test {
 protected:
@@ -39,32 +43,13 @@ protected:
         pictures_ = dir_.filePath(QStringLiteral("pictures"));
         ASSERT_TRUE(QDir().mkpath(pictures_));
         state_.settings.GFileDir = pictures_;
-        previousBoxes_ = platform::forms::setMessageHandler([this](const MessageRequest& r) {
-            boxes_.push_back(r);
-            if (!answers_.empty()) {
-                const Answer a = answers_.front();
-                answers_.pop_front();
-                return a;
-            }
-            return defaultAnswer(r);
-        });
         previousHelp_ = platform::forms::setHelpHandler(
             [this](const platform::forms::HelpRequest& r) { helps_.push_back(r); });
     }
 
     void TearDown() override {
         form_.reset();
-        platform::forms::setMessageHandler(previousBoxes_);
         platform::forms::setHelpHandler(previousHelp_);
-    }
-
-    static Answer defaultAnswer(const MessageRequest& r) {
-        using platform::forms::Buttons;
-        switch (r.buttons) {
-        case Buttons::YesNo: return r.defaultButton == 1 ? Answer::No : Answer::Yes;
-        case Buttons::OkCancel: return r.defaultButton == 1 ? Answer::Cancel : Answer::Ok;
-        default: return Answer::Ok;
-        }
     }
 
     // A small BMP in the picture directory (or in `dir`).
@@ -129,15 +114,13 @@ protected:
     QTemporaryDir dir_;
     QString pictures_;
     morlo::core::AppState state_;
-    std::deque<Answer> answers_;
-    std::vector<MessageRequest> boxes_;
+    RecordedBoxes boxes_;
     std::vector<platform::forms::HelpRequest> helps_;
     std::unique_ptr<frmSetup> form_;
     int shows_ = 0;
     QString showSawFx_;
 
 private:
-    platform::forms::MessageHandler previousBoxes_;
     platform::forms::HelpHandler previousHelp_;
 };
 

@@ -4,11 +4,11 @@
 
 #include "platform/forms/file_list_box.h"
 #include "saver/setup/frm_add.h"
+#include "saver/setup/frm_prev.h"
 #include "platform/forms/panel_3d.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <functional>
 
 namespace morlo::setup::testing {
@@ -38,21 +38,19 @@ void keyOnList(frmSetup& f, Qt::Key key, Qt::KeyboardModifiers mods = Qt::Contro
     QTest::keyClick(f.List2, key, mods);
 }
 
-// Answers the add-image dialog the next command opens: clicks `name` in its file
-// list and OK, or Cancel when `name` is empty.
-void answerAdd(const QString& name) {
-    QTimer::singleShot(0, [name] {
-        auto* add = qobject_cast<frmAdd*>(QApplication::activeModalWidget());
-        ASSERT_NE(add, nullptr);
+// Answers the add-image dialog that `command` opens: clicks `name` in its file list
+// and OK, or Cancel when `name` is empty.
+void answerAdd(const QString& name, const std::function<void()>& command) {
+    EXPECT_TRUE(whenModal<frmAdd>(command, [&](frmAdd& add) {
         if (name.isEmpty()) {
-            QTest::mouseClick(add->Command3D1, Qt::LeftButton);
+            QTest::mouseClick(add.Command3D1, Qt::LeftButton);
             return;
         }
-        const auto found = add->File1->findItems(name, Qt::MatchExactly);
+        const auto found = add.File1->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1);
-        QTest::mouseClick(add->File1->viewport(), Qt::LeftButton, {}, add->File1->visualItemRect(found[0]).center());
-        QTest::mouseClick(add->cmdOK, Qt::LeftButton);
-    });
+        QTest::mouseClick(add.File1->viewport(), Qt::LeftButton, {}, add.File1->visualItemRect(found[0]).center());
+        QTest::mouseClick(add.cmdOK, Qt::LeftButton);
+    }));
 }
 
 const QStringList kABC{QStringLiteral("A.bmp"), QStringLiteral("B.bmp"), QStringLiteral("C.bmp")};
@@ -73,8 +71,7 @@ TEST_F(SetupPlaylist, CommandsChangeTheTableAndTheList) {
          kABC,
          2,
          [](frmSetup& f) {
-             answerAdd(QStringLiteral("new.bmp"));
-             SetupTest::click(f.cmdAdd);
+             answerAdd(QStringLiteral("new.bmp"), [&f] { SetupTest::click(f.cmdAdd); });
          },
          {},
          kABC + QStringList{QStringLiteral("new.bmp")},
@@ -85,8 +82,7 @@ TEST_F(SetupPlaylist, CommandsChangeTheTableAndTheList) {
          kABC + QStringList{QStringLiteral("D.bmp")},
          2,
          [](frmSetup& f) {
-             answerAdd(QStringLiteral("new.bmp"));
-             keyOnList(f, Qt::Key_A);
+             answerAdd(QStringLiteral("new.bmp"), [&f] { keyOnList(f, Qt::Key_A); });
          },
          {},
          {QStringLiteral("A.bmp"), QStringLiteral("B.bmp"), QStringLiteral("C.bmp"), QStringLiteral("new.bmp"),
@@ -98,8 +94,8 @@ TEST_F(SetupPlaylist, CommandsChangeTheTableAndTheList) {
          {},
          -1,
          [](frmSetup& f) {
-             answerAdd(QStringLiteral("new.bmp"));
-             QTest::mouseDClick(f.List2->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+             answerAdd(QStringLiteral("new.bmp"),
+                       [&f] { QTest::mouseDClick(f.List2->viewport(), Qt::LeftButton, {}, QPoint(10, 10)); });
          },
          {},
          {QStringLiteral("new.bmp")},
@@ -110,8 +106,7 @@ TEST_F(SetupPlaylist, CommandsChangeTheTableAndTheList) {
          kABC,
          0,
          [](frmSetup& f) {
-             answerAdd(QString());
-             SetupTest::click(f.cmdAdd);
+             answerAdd(QString(), [&f] { SetupTest::click(f.cmdAdd); });
          },
          {},
          kABC,
@@ -241,7 +236,7 @@ TEST_F(SetupPlaylist, CommandsChangeTheTableAndTheList) {
     for (const CommandRow& row : table) {
         SCOPED_TRACE(row.name);
         boxes_.clear();
-        answers_.assign(row.answers.begin(), row.answers.end());
+        boxes_.answers.assign(row.answers.begin(), row.answers.end());
         picture(QStringLiteral("new.bmp"));
         state_.settings.LastPath = pictures_;
         frmSetup& f = openPlaylist(row.list, row.listPos);
@@ -267,7 +262,7 @@ TEST_F(SetupPlaylist, CommandsChangeTheTableAndTheList) {
 TEST_F(SetupPlaylist, PasteOnAnEmptyPlaylistChangesNothing) {
     frmSetup& f = openPlaylist(kABC, 0);
     keyOnList(f, Qt::Key_C);
-    answers_ = {Answer::Yes};
+    boxes_.answers = {Answer::Yes};
     click(f.cmdClear);
     ASSERT_TRUE(playlistNames().isEmpty());
     boxes_.clear();
@@ -289,7 +284,7 @@ TEST_F(SetupPlaylist, RemovingEntryTwoOfFiveKeepsPerSlideRecordsByPosition) {
                                       QStringLiteral("12"), QStringLiteral("Center"), QString(), QString()});
     }
     const auto before = t;
-    answers_ = {Answer::Yes};
+    boxes_.answers = {Answer::Yes};
     frmSetup& f = openPlaylist(five, 0);
     clickRow(f.List2, 2);
     click(f.cmdRemove);
@@ -365,14 +360,11 @@ TEST_F(SetupPlaylist, RightClickInTheFileListPlacesTheThumbnailLeftOfThePointer)
 TEST_F(SetupPlaylist, DoubleClickInTheFileListPreviewsThePicture) {
     const QString one = picture(QStringLiteral("one.bmp"));
     frmSetup& f = open();
-    QString opened;
-    QTimer::singleShot(0, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        opened = QString::fromLatin1(modal ? modal->metaObject()->className() : "");
-        if (modal) QTest::keyClick(modal, Qt::Key_Escape);
-    });
-    QTest::mouseDClick(f.File1->viewport(), Qt::LeftButton, {}, f.File1->visualItemRect(f.File1->item(0)).center());
-    EXPECT_EQ(opened, QStringLiteral("morlo::setup::frmPrev"));
+    EXPECT_TRUE(whenModal<frmPrev>(
+        [&] {
+            QTest::mouseDClick(f.File1->viewport(), Qt::LeftButton, {}, f.File1->visualItemRect(f.File1->item(0)).center());
+        },
+        [](frmPrev& prev) { QTest::keyClick(&prev, Qt::Key_Escape); }));
     EXPECT_EQ(f.PreviewFile, one);
     EXPECT_TRUE(f.isVisible());
 }

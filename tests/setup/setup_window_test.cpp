@@ -253,7 +253,7 @@ TEST_F(SetupWindow, OkWritesEverySettingAndThePlaylist) {
     state_.settings.ShowType = QStringLiteral("Lst");
     writeEverything();
     frmSetup& f = open();
-    answers_ = {Answer::Yes};
+    boxes_.answers = {Answer::Yes};
     clickRow(f.List2, 0);
     click(f.cmdRemove);
     clickRow(f.List1, 1);
@@ -277,7 +277,7 @@ TEST_F(SetupWindow, CancelLeavesEveryFileAsItWas) {
     click(f.Check3D1);
     click(f.ChkPwdEnabled);
     clickRow(f.List1, 2);
-    answers_ = {Answer::Yes};
+    boxes_.answers = {Answer::Yes};
     click(f.cmdClear);
     QTest::keyClick(f.HScroll2, Qt::Key_Right);
     click(f.CmdCancel);

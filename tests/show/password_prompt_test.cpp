@@ -2,6 +2,7 @@
 #include "saver/core/password.h"
 #include "saver/show/frm_get_pwd.h"
 #include "show_test_support.h"
+#include "tests/support/when_modal.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,19 +23,14 @@ protected:
         state_.settings.PwdEnabled = QStringLiteral("-1");
         state_.settings.Password = morlo::core::MakePasswordHash(QStringLiteral("Secret"));
     }
-    // Answers the prompt as soon as it is up, then ends the show's key press.
-    int pressKeyAnswering(const std::function<void(frmGetPwd&)>& answer) {
-        int prompts = 0;
-        QTimer::singleShot(0, [&] {
-            auto* prompt = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (auto* p = dynamic_cast<frmGetPwd*>(prompt)) {
-                ++prompts;
-                answer(*p);
-            }
-        });
-        QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-        QCoreApplication::sendEvent(show_.get(), &key);
-        return prompts;
+    // Presses a key on the show and answers the prompt it opens; false when none opened.
+    bool pressKeyAnswering(const std::function<void(frmGetPwd&)>& answer) {
+        return tests::support::whenModal<frmGetPwd>(
+            [&] {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+                QCoreApplication::sendEvent(show_.get(), &key);
+            },
+            answer);
     }
 };
 
@@ -51,14 +47,14 @@ void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 TEST_F(Password, TheRightPasswordEndsTheShow) {
     open();
     tick();
-    const int prompts = pressKeyAnswering([](frmGetPwd& p) {
+    const bool prompted = pressKeyAnswering([](frmGetPwd& p) {
         EXPECT_EQ(p.lblMsg->text(), QStringLiteral("Enter the password."));
         EXPECT_EQ(p.windowTitle(), QStringLiteral("Password"));
         type(p, QStringLiteral("Secret"));
         EXPECT_EQ(p.txtPwd->displayText(), QStringLiteral("------"));
         press(p, Qt::Key_Return);
     });
-    EXPECT_EQ(prompts, 1);
+    EXPECT_TRUE(prompted);
     EXPECT_EQ(state_.flags.PasswordAccepted, QStringLiteral("True"));
     EXPECT_FALSE(show_->isVisible());
 }
@@ -90,7 +86,7 @@ TEST_F(Password, RefusalsSendTheUserBackToTheShow) {
     tick();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(pressKeyAnswering(c.answer), 1);
+        EXPECT_TRUE(pressKeyAnswering(c.answer));
         EXPECT_EQ(state_.flags.PasswordAccepted, QStringLiteral("False"));
         EXPECT_TRUE(show_->isVisible());
         EXPECT_FALSE(state_.flags.ShowAborted);
@@ -103,7 +99,7 @@ TEST_F(Password, RefusalsSendTheUserBackToTheShow) {
 TEST_F(Password, NoPromptWhenProtectionIsOffOrTheShowNeverStarted) {
     state_.settings.PwdEnabled = QStringLiteral("True");
     open();
-    EXPECT_EQ(pressKeyAnswering([](frmGetPwd&) {}), 0);
+    EXPECT_FALSE(pressKeyAnswering([](frmGetPwd&) {}));
     EXPECT_FALSE(show_->isVisible());
 
     state_.settings.PwdEnabled = QStringLiteral("-1");

@@ -1,5 +1,5 @@
 // The demo's own files: every picture loads, every per-slide record is usable.
-#include "platform/forms/message_box.h"
+#include "tests/support/recorded_boxes.h"
 #include "platform/pictures/picture_loader.h"
 #include "saver/core/data_files.h"
 #include "saver/core/settings.h"
@@ -33,15 +33,10 @@ TEST(Samples, SettingsAndSlideRecordsLoadAsTheDemoUsesThem) {
 
     morlo::core::AppState state;
     state.AppDir = dir.path() + "/";
-    std::vector<platform::forms::MessageRequest> boxes;
-    const auto previous = platform::forms::setMessageHandler([&](const platform::forms::MessageRequest& r) {
-        boxes.push_back(r);
-        return platform::forms::Answer::Ok;
-    });
+    const tests::support::RecordedBoxes boxes;
     morlo::core::LoadSettings(state);
     morlo::core::LoadOverlayText(state);
     morlo::core::LoadTransitions(state);
-    platform::forms::setMessageHandler(previous);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(state.settings.GFileDir, dir.path() + "/");
     const auto& t = state.tables.SlideTransitions;

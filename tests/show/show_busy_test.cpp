@@ -108,18 +108,16 @@ TEST_F(Busy, ADamagedPictureGivesOneBoxAtATime) {
     QFile::remove(whole);
     state_.settings.Playspeed = QStringLiteral("1");
     int openBoxes = 0, most = 0;
-    std::vector<QString> texts;
-    platform::forms::setMessageHandler([&](const platform::forms::MessageRequest& r) {
-        texts.push_back(r.text);
+    boxes_.onOpen([&](const platform::forms::MessageRequest&) {
         most = std::max(most, ++openBoxes);
         QTest::qWait(50);  // the box is up; the show's events go on underneath
         --openBoxes;
-        return platform::forms::Answer::Ok;
     });
     auto& show = open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return texts.size() >= 3; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes_.size() >= 3; }, 10000));
     EXPECT_EQ(most, 1);
-    EXPECT_TRUE(texts.front().contains(QStringLiteral("NOW  BLANKING  SCREEN"))) << texts.front().toStdString();
+    const QString first = boxes_.front().text;
+    EXPECT_TRUE(first.contains(QStringLiteral("NOW  BLANKING  SCREEN"))) << first.toStdString();
     QTest::keyClick(&show, Qt::Key_A);
     EXPECT_FALSE(show.isVisible());
 }

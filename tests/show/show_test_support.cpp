@@ -25,10 +25,6 @@ void ShowTest::SetUp() {
         *yesNo = QStringLiteral("False");
     s.SoundPath = state_.AppDir;
     s.MidiPath = state_.AppDir;
-    previousBoxes_ = platform::forms::setMessageHandler([this](const platform::forms::MessageRequest& r) {
-        boxes_.push_back(r);
-        return platform::forms::Answer::Ok;
-    });
     platform::sound::setWaveBackendForTests([this](const char* name, unsigned flags) {
         waves_.push_back({name ? QString::fromUtf8(name) : QString(), flags});
         return true;
@@ -44,7 +40,6 @@ void ShowTest::TearDown() {
     }
     platform::sound::setWaveBackendForTests(nullptr);
     platform::sound::setMciRecorderForTests(nullptr);
-    platform::forms::setMessageHandler(previousBoxes_);
 }
 
 QString ShowTest::picture(const QString& name, int w, int h, QRgb colour) {

@@ -5,6 +5,7 @@
 #include "platform/forms/message_box.h"
 #include "saver/core/app_state.h"
 #include "saver/show/frm_show.h"
+#include "tests/support/recorded_boxes.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -36,12 +37,9 @@ protected:
 
     QTemporaryDir dir_;
     morlo::core::AppState state_;
-    std::vector<platform::forms::MessageRequest> boxes_;
+    tests::support::RecordedBoxes boxes_;
     std::vector<WaveCall> waves_;
     std::unique_ptr<frmShow> show_;
-
-private:
-    platform::forms::MessageHandler previousBoxes_;
 };
 
 // The pattern picture's pixel at (x, y).
