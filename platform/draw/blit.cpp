@@ -1,6 +1,7 @@
 // Block copy, nearest-neighbour stretch, black fill and read-back: the pixel work
 // behind every frame of a transition. Arguments are checked and clipped once at the
 // entry; the row loops below run on clipped, valid ranges only.
+#include "platform/draw/changed_runs.h"
 #include "platform/draw/row_sampler.h"
 #include "platform/draw/surface.h"
 
@@ -97,10 +98,40 @@ void copyRuns(uint32_t* to, const uint32_t* from, int64_t toStride, int64_t from
     }
 }
 
+// Between different surfaces, onto one that keeps its changed rectangles: rows with
+// the same runs of changed pixels are one rectangle per run.
+void copyKeepingRects(Surface& d, const ClippedCopy& c) {
+    const size_t room = size_t(mostRuns(c.n));
+    std::vector<Run> open(room), now(room);
+    size_t opened = 0;
+    int64_t top = 0;
+    auto close = [&](int64_t bottom) {
+        for (size_t k = 0; k < opened; ++k)
+            d.changed(c.firstColumn + open[k].first, c.firstRow + top, open[k].last - open[k].first, bottom - top);
+    };
+    for (int64_t j = 0; j < c.rows; ++j) {
+        const size_t count = size_t(copyChanged(c.dst + j * c.dstStride, c.src + j * c.srcStride, c.n, now.data()));
+        if (count == opened && std::equal(now.begin(), now.begin() + ptrdiff_t(count), open.begin())) continue;
+        close(j);
+        std::swap(open, now);
+        opened = count;
+        top = j;
+    }
+    close(c.rows);
+}
+
 int64_t copyBlock(Surface& d, int32_t dx, int32_t dy, int32_t w, int32_t h, Surface& s,
                   int32_t sx, int32_t sy) {
     const ClippedCopy c = clipCopy(d, dx, dy, w, h, s, sx, sy);
     if (c.rows == 0) return 0;
+    if (d.area.keepsRects() && &d != &s) {
+        try {
+            copyKeepingRects(d, c);
+            return c.pixels();
+        } catch (const std::bad_alloc&) {
+            // No room for the runs: a plain copy, all of the block changed.
+        }
+    }
     d.changed(c.firstColumn, c.firstRow, c.n, c.rows);
     // Whole rows of equally wide surfaces are one contiguous run of memory.
     if (c.n == d.width && c.n == s.width) {

@@ -43,6 +43,27 @@
  * draw_take_changed returns the area (w = h = 0 when nothing changed) and starts a
  * new one, so that a flush callback can put on screen only what the frame changed.
  *
+ * Changed rectangles. A surface on screen may keep, beside that area, the list of
+ * rectangles that changed (draw_keep_changed_rects), so that blinds and bands go to
+ * the screen as what they are and not as the rectangle around them. A copy onto such
+ * a surface from another one writes only the pixels whose value it changes (the
+ * result is the same) and keeps what changed as runs within each row, runs fewer
+ * than DRAW_CHANGED_GAP pixels apart counting as one, and rows with the same runs as
+ * one rectangle; stretches, fills and batches keep the rectangle they write. The list
+ * holds at most DRAW_MAX_CHANGED_RECTS rectangles; past that, and on surfaces that
+ * keep none, it is the changed area alone. draw_take_changed_rects writes the list to
+ * `out` (room for DRAW_MAX_CHANGED_RECTS), returns its length (0 when nothing
+ * changed) and starts anew; either take starts both anew.
+ *
+ * Owner's memory. The pixels of a surface may live in memory its owner provides (the
+ * shared-memory image a window is presented from, so that drawing on the surface is
+ * drawing on what the screen shows): draw_set_memory moves them there, keeping them,
+ * and later sizes are allocated there too; a null `memory` moves them back to the
+ * heap. Such memory starts on a page boundary and holds the rows from its first byte.
+ * When the owner has none to give (allocate returns null), draw_set_memory leaves the
+ * pixels where they were and returns 0 (1 when they moved), and a resize takes heap
+ * memory.
+ *
  * Interrupt. A surface carries an interrupt mark, off when it is made. Drawing does
  * not look at it; whoever paces frames onto the surface (the transition engine) reads
  * it and, while it is set, neither flushes nor waits. The owner sets it, also from
@@ -54,6 +75,7 @@
  */
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -99,6 +121,19 @@ typedef struct DrawRect {
     int32_t x, y, w, h;
 } DrawRect;
 DRAW_API DrawRect draw_take_changed(DrawSurface s);
+
+#define DRAW_MAX_CHANGED_RECTS 256
+#define DRAW_CHANGED_GAP 16
+/* Returns 0 (and keeps none) where there is no room for the list. */
+DRAW_API int32_t draw_keep_changed_rects(DrawSurface s, int32_t on);
+DRAW_API int32_t draw_take_changed_rects(DrawSurface s, DrawRect* out);
+
+typedef struct DrawMemory {
+    void* context;
+    void* (*allocate)(void* context, size_t bytes); /* null when it has none */
+    void (*release)(void* context, void* block);
+} DrawMemory;
+DRAW_API int32_t draw_set_memory(DrawSurface s, const DrawMemory* memory);
 
 DRAW_API void draw_set_interrupted(DrawSurface s, int32_t interrupted);
 DRAW_API int32_t draw_interrupted(DrawSurface s);

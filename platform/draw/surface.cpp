@@ -28,9 +28,15 @@ DrawSurface make(int32_t width, int32_t height) {
 
 }  // namespace
 
-Pixels allocateBlack(int32_t width, int32_t height) {
+Pixels allocateBlack(int32_t width, int32_t height, const DrawMemory& owner) {
     const int64_t count = int64_t(width) * height;
     if (count > DRAW_MAX_PIXELS) return nullptr;
+    if (owner.allocate) {
+        void* block = owner.allocate(owner.context, size_t(std::max<int64_t>(count, 1)) * sizeof(uint32_t));
+        Pixels p(static_cast<uint32_t*>(block), AlignedFree{kPixelsPage, owner});
+        if (p) std::fill_n(p.get(), count, 0xFF000000u);
+        return p;
+    }
     const size_t bytes = kPixelsOffset + size_t(std::max<int64_t>(count, 1)) * sizeof(uint32_t);
     const size_t alignment = bytes >= kLargePage ? kLargePage : kPixelsPage;
     void* raw = ::operator new[](bytes, std::align_val_t(alignment), std::nothrow);
@@ -80,11 +86,12 @@ void draw_resize(DrawSurface s, int32_t width, int32_t height) {
     Surface* p = surfaceOf(s);
     p->pixels.reset();
     const int32_t w = std::max(width, 0), h = std::max(height, 0);
-    p->pixels = allocateBlack(w, h);
+    p->pixels = allocateBlack(w, h, p->memory);
+    if (!p->pixels && p->memory.allocate) p->pixels = allocateBlack(w, h);
     p->width = p->pixels ? w : 0;
     p->height = p->pixels ? h : 0;
     if (!p->pixels) p->pixels = allocateBlack(0, 0);
-    p->changedRight = p->changedLeft = 0;
+    p->area.take();
     p->changed(0, 0, p->width, p->height);
     notify({DRAW_OP_RESIZE, s, 0, 0, width, height, 0, 0, 0, 0, 0, int64_t(p->width) * p->height});
 }
@@ -104,15 +111,26 @@ void draw_flush(DrawSurface s) {
     notify({DRAW_OP_FLUSH, s, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
 }
 
-DrawRect draw_take_changed(DrawSurface s) {
-    if (!s) return {0, 0, 0, 0};
+DrawRect draw_take_changed(DrawSurface s) { return s ? surfaceOf(s)->area.take() : DrawRect{0, 0, 0, 0}; }
+
+int32_t draw_keep_changed_rects(DrawSurface s, int32_t on) {
+    return s && surfaceOf(s)->area.keepRects(on != 0) ? 1 : 0;
+}
+
+int32_t draw_take_changed_rects(DrawSurface s, DrawRect* out) {
+    return s && out ? surfaceOf(s)->area.takeRects(out) : 0;
+}
+
+int32_t draw_set_memory(DrawSurface s, const DrawMemory* memory) {
+    if (!s) return 0;
     Surface* p = surfaceOf(s);
-    const bool empty = p->changedRight <= p->changedLeft;
-    const DrawRect r = empty ? DrawRect{0, 0, 0, 0}
-                             : DrawRect{p->changedLeft, p->changedTop, p->changedRight - p->changedLeft,
-                                        p->changedBottom - p->changedTop};
-    p->changedRight = p->changedLeft = 0;
-    return r;
+    const DrawMemory owner = memory ? *memory : DrawMemory{};
+    Pixels moved = allocateBlack(p->width, p->height, owner);
+    if (!moved) return 0;
+    std::copy_n(p->pixels.get(), int64_t(p->width) * p->height, moved.get());
+    p->pixels = std::move(moved);
+    p->memory = owner;
+    return 1;
 }
 
 void draw_set_interrupted(DrawSurface s, int32_t interrupted) {

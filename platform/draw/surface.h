@@ -2,6 +2,7 @@
 // observer) that every drawing operation reports to.
 #pragma once
 
+#include "platform/draw/changed_area.h"
 #include "platform/draw/draw.h"
 
 #include <algorithm>
@@ -23,16 +24,21 @@ constexpr size_t kPixelsPage = 4096, kPixelsOffset = kPixelsPage / 2;
 // every few kilobytes of them cost a page walk (a stretch of full-HD surfaces took
 // a sixth longer).
 constexpr size_t kLargePage = size_t(2) << 20;
+// Pixels in the owner's memory (DrawMemory) start at the block's first byte and go
+// back to the owner.
 struct AlignedFree {
     size_t alignment = kPixelsPage;
+    DrawMemory owner{};
     void operator()(uint32_t* p) const {
-        ::operator delete[](reinterpret_cast<char*>(p) - kPixelsOffset, std::align_val_t(alignment));
+        if (owner.release) owner.release(owner.context, p);
+        else ::operator delete[](reinterpret_cast<char*>(p) - kPixelsOffset, std::align_val_t(alignment));
     }
 };
 using Pixels = std::unique_ptr<uint32_t[], AlignedFree>;
 
-// Fresh black pixels, or null when the size is beyond the limit or memory is short.
-Pixels allocateBlack(int32_t width, int32_t height);
+// Fresh black pixels, in the owner's memory when one is given, or null when the size
+// is beyond the limit or memory is short.
+Pixels allocateBlack(int32_t width, int32_t height, const DrawMemory& owner = {});
 
 struct Surface {
     int32_t width = 0;
@@ -41,25 +47,13 @@ struct Surface {
     DrawFlushCallback flush = nullptr;
     void* flushContext = nullptr;
     bool interrupted = false;
-    // The changed area since it was last taken: columns and rows [left, right) ×
-    // [top, bottom), empty while right <= left.
-    int32_t changedLeft = 0, changedTop = 0, changedRight = 0, changedBottom = 0;
+    DrawMemory memory{};  // where its pixels are allocated; none: the heap
+    ChangedArea area{};
 
     uint32_t* row(int64_t y) { return pixels.get() + y * width; }
 
     // Adds the block of w × h pixels at (x, y), which lies inside the surface.
-    void changed(int64_t x, int64_t y, int64_t w, int64_t h) {
-        if (w <= 0 || h <= 0) return;
-        if (changedRight <= changedLeft) {
-            changedLeft = int32_t(x), changedTop = int32_t(y), changedRight = int32_t(x + w),
-            changedBottom = int32_t(y + h);
-            return;
-        }
-        changedLeft = int32_t(std::min<int64_t>(changedLeft, x));
-        changedTop = int32_t(std::min<int64_t>(changedTop, y));
-        changedRight = int32_t(std::max<int64_t>(changedRight, x + w));
-        changedBottom = int32_t(std::max<int64_t>(changedBottom, y + h));
-    }
+    void changed(int64_t x, int64_t y, int64_t w, int64_t h) { area.add(x, y, w, h); }
 };
 
 inline Surface* surfaceOf(DrawSurface s) { return reinterpret_cast<Surface*>(s); }
