@@ -177,7 +177,9 @@ void frmShow::refitSlide() {
 
 void frmShow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!ShowStarted) QTimer::singleShot(0, this, &frmShow::Form_Activate);
+    if (ShowStarted) return;
+    Picture1->presentFromSharedMemory();
+    QTimer::singleShot(0, this, &frmShow::Form_Activate);
 }
 
 void frmShow::Form_Activate() {
@@ -263,9 +265,14 @@ void frmShow::endOnRequest() {
 }
 
 // The engine hands control back only when it flushes a frame: the show hears the user
-// there, and once the user has ended the show the transition runs out without pauses.
+// there, a few dozen times a second and not at every frame, and once the user has ended
+// the show the transition runs out without pauses.
 void frmShow::transitionFrameShown() {
-    QCoreApplication::processEvents();
+    constexpr qint64 kListenEveryMs = 20;
+    if (!listened_.isValid() || listened_.elapsed() >= kListenEveryMs) {
+        QCoreApplication::processEvents();
+        listened_.start();
+    }
     if (userEnded()) draw_set_interrupted(visibleArea.handle(), 1);
 }
 

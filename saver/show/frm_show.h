@@ -25,6 +25,7 @@
 #include "saver/show/surface_view.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -115,6 +116,7 @@ private:
     void transitionFrameShown();
 
     class SlideBusy;
+    QElapsedTimer listened_;  // since the last pass of the event loop during a transition
     bool slideBusy_ = false;
     bool closeAfterSlide_ = false;
     bool refitAfterSlide_ = false;

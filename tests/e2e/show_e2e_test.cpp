@@ -1,5 +1,5 @@
 // A plain show as a user sees it: the slides in order, each centred on black, and
-// how it reacts to the mouse.
+// how it reacts to the mouse and the keyboard.
 #include "e2e_test.h"
 
 #include <thread>
@@ -48,6 +48,24 @@ TEST_F(Show, OneSmallMovementIsAbsorbedContinuedMovementEndsTheShow) {
         std::this_thread::sleep_for(50ms);
     }
     EXPECT_EQ(morlo->waitForExit(2s), 0);
+}
+
+TEST_F(Show, AKeyEndsTheShowWithinASecondInTheMiddleOfATransition) {
+    dir_.picture("a.bmp", 800, 600, kRed);
+    dir_.set("UseFX", "True");
+    // Vert Interlace, 300 frames 20 ms apart: six seconds of transition.
+    dir_.transitions({{"36", "20000", "10"}});
+    const auto morlo = start();
+    const Rect screen{0, 0, 800, 600};
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const int red = x_.shot().count(screen, kRed);
+            return red > 0 && red < 800 * 600 / 2;
+        },
+        3s))
+        << "the transition under way";
+    x_.key("space");
+    EXPECT_EQ(morlo->waitForExit(1s), 0);
 }
 
 }  // namespace

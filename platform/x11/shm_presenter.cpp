@@ -1,0 +1,168 @@
+#include "platform/x11/shm_presenter.h"
+
+#include "platform/x11/x_connection.h"
+
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+namespace platform::x11 {
+namespace {
+
+// 0xAARRGGBB words stored little-endian: what a 24- or 32-bit true-colour visual
+// with 32 bits per pixel takes in Z format on a server of that byte order.
+bool takesSurfacePixels(xcb_connection_t* c, xcb_visualid_t visual, uint8_t depth) {
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) return false;
+    bool thirtyTwoBits = false;
+    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
+        if (f.data->depth == depth) thirtyTwoBits = f.data->bits_per_pixel == 32;
+    if (!thirtyTwoBits) return false;
+    for (auto s = xcb_setup_roots_iterator(setup); s.rem; xcb_screen_next(&s))
+        for (auto d = xcb_screen_allowed_depths_iterator(s.data); d.rem; xcb_depth_next(&d))
+            for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+                if (v.data->visual_id == visual)
+                    return v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR && v.data->red_mask == 0xFF0000 &&
+                           v.data->green_mask == 0xFF00 && v.data->blue_mask == 0xFF;
+    return false;
+}
+
+bool serverHasShm(xcb_connection_t* c) {
+    xcb_shm_query_version_reply_t* r = xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr);
+    const bool has = r != nullptr;
+    std::free(r);
+    return has;
+}
+
+}  // namespace
+
+std::unique_ptr<ShmPresenter> ShmPresenter::forWindow(uint32_t window) {
+    xcb_connection_t* c = XConnection();
+    if (!c || !window) return nullptr;
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+    xcb_get_window_attributes_reply_t* a =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    const bool fits = g && a && takesSurfacePixels(c, a->visual, g->depth);
+    const uint8_t depth = g ? g->depth : 0;
+    std::free(g);
+    std::free(a);
+    if (!fits) return nullptr;
+    return std::unique_ptr<ShmPresenter>(new ShmPresenter(c, window, depth));
+}
+
+ShmPresenter::ShmPresenter(xcb_connection_t* c, uint32_t window, uint8_t depth)
+    : c_(c), window_(window), depth_(depth) {
+    gc_ = xcb_generate_id(c_);
+    const uint32_t noExposures = 0;
+    xcb_create_gc(c_, gc_, window_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    blackGc_ = xcb_generate_id(c_);
+    const uint32_t black[] = {0, 0};
+    xcb_create_gc(c_, blackGc_, window_, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, black);
+    maxRequestBytes_ = xcb_get_maximum_request_length(c_) * 4;
+    shm_ = serverHasShm(c_);
+    if (shm_) memory_ = DrawMemory{this, &ShmPresenter::allocate, &ShmPresenter::release};
+}
+
+ShmPresenter::~ShmPresenter() {
+    for (const Segment& s : segments_) {
+        xcb_shm_detach(c_, s.id);
+        shmdt(s.address);
+    }
+    xcb_free_gc(c_, gc_);
+    xcb_free_gc(c_, blackGc_);
+    xcb_flush(c_);
+}
+
+void* ShmPresenter::allocate(void* context, size_t bytes) {
+    auto* self = static_cast<ShmPresenter*>(context);
+    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (id < 0) return nullptr;
+    void* address = shmat(id, nullptr, 0);
+    if (address == reinterpret_cast<void*>(-1)) {
+        shmctl(id, IPC_RMID, nullptr);
+        return nullptr;
+    }
+    const uint32_t seg = xcb_generate_id(self->c_);
+    xcb_generic_error_t* error = xcb_request_check(self->c_, xcb_shm_attach_checked(self->c_, seg, uint32_t(id), 1));
+    // Attached or not, the segment goes when the last of the two lets it go.
+    shmctl(id, IPC_RMID, nullptr);
+    if (error) {
+        std::free(error);
+        shmdt(address);
+        return nullptr;
+    }
+    try {
+        self->segments_.push_back({address, seg});
+    } catch (...) {
+        xcb_shm_detach(self->c_, seg);
+        shmdt(address);
+        return nullptr;
+    }
+    return address;
+}
+
+void ShmPresenter::release(void* context, void* block) {
+    auto* self = static_cast<ShmPresenter*>(context);
+    const auto s = std::find_if(self->segments_.begin(), self->segments_.end(),
+                                [block](const Segment& k) { return k.address == block; });
+    if (s == self->segments_.end()) return;
+    xcb_shm_detach(self->c_, s->id);
+    xcb_flush(self->c_);
+    shmdt(s->address);
+    self->segments_.erase(s);
+}
+
+void ShmPresenter::putPlain(DrawSurface s, const DrawRect& r) {
+    // As many rows per request as the server takes.
+    const int width = draw_width(s);
+    const uint32_t rowBytes = uint32_t(r.w) * 4;
+    const int rowsPerRequest = std::max<int>(1, int((maxRequestBytes_ - 64) / rowBytes));
+    std::vector<uint32_t> rows;
+    for (int y = r.y; y < r.y + r.h; y += rowsPerRequest) {
+        const int n = std::min(rowsPerRequest, r.y + r.h - y);
+        rows.resize(size_t(n) * size_t(r.w));
+        for (int j = 0; j < n; ++j)
+            std::copy_n(draw_pixels(s) + size_t(y + j) * size_t(width) + size_t(r.x), r.w, rows.data() + size_t(j) * size_t(r.w));
+        xcb_put_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_, uint16_t(r.w), uint16_t(n), int16_t(r.x), int16_t(y), 0,
+                      depth_, uint32_t(rows.size() * 4), reinterpret_cast<const uint8_t*>(rows.data()));
+    }
+}
+
+void ShmPresenter::put(DrawSurface s, const DrawRect* rects, int count) {
+    const int w = draw_width(s), h = draw_height(s);
+    const uint32_t* pixels = draw_pixels(s);
+    const auto segment = std::find_if(segments_.begin(), segments_.end(),
+                                      [pixels](const Segment& k) { return k.address == pixels; });
+    std::vector<xcb_rectangle_t> beyond;
+    for (int i = 0; i < count; ++i) {
+        const DrawRect& r = rects[i];
+        // The part on the surface, then what lies beyond it.
+        const int x0 = std::clamp(r.x, 0, w), x1 = std::clamp(r.x + r.w, 0, w);
+        const int y0 = std::clamp(r.y, 0, h), y1 = std::clamp(r.y + r.h, 0, h);
+        if (x1 > x0 && y1 > y0) {
+            const DrawRect in{x0, y0, x1 - x0, y1 - y0};
+            if (segment != segments_.end())
+                xcb_shm_put_image(c_, window_, gc_, uint16_t(w), uint16_t(h), uint16_t(in.x), uint16_t(in.y),
+                                  uint16_t(in.w), uint16_t(in.h), int16_t(in.x), int16_t(in.y), depth_,
+                                  XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment->id, 0);
+            else
+                putPlain(s, in);
+        }
+        // Windows start at (0, 0): what lies beyond the surface is right of it or below.
+        auto add = [&](int ax, int ay, int bx, int by) {
+            if (bx > ax && by > ay) beyond.push_back({int16_t(ax), int16_t(ay), uint16_t(bx - ax), uint16_t(by - ay)});
+        };
+        const int right = r.x + r.w, bottom = r.y + r.h;
+        add(std::max(r.x, w), r.y, right, bottom);
+        add(r.x, std::max(r.y, h), std::min(right, std::max(r.x, w)), bottom);
+    }
+    if (!beyond.empty()) xcb_poly_fill_rectangle(c_, window_, blackGc_, uint32_t(beyond.size()), beyond.data());
+    // A reply comes only after the server has carried out the puts before it.
+    std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,54 @@
+// A drawing surface presented in an X window from shared memory: the surface's pixels
+// live in MIT-SHM segments the X server reads, so what the engine draws reaches the
+// window in the server's one copy, sent as the rectangles that changed.
+#pragma once
+
+#include "platform/draw/draw.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct xcb_connection_t;
+
+namespace platform::x11 {
+
+class ShmPresenter {
+public:
+    // Null without an X display, or where the window's pixels are not 32-bit true
+    // colour in the surfaces' byte order; then the window is drawn the usual way.
+    static std::unique_ptr<ShmPresenter> forWindow(uint32_t window);
+    ~ShmPresenter();
+    ShmPresenter(const ShmPresenter&) = delete;
+    ShmPresenter& operator=(const ShmPresenter&) = delete;
+
+    // Where the presented surface's pixels are to live (draw_set_memory). Where the
+    // server cannot attach a segment (a display on another machine) it gives none.
+    const DrawMemory& memory() const { return memory_; }
+
+    // Puts the rectangles of `s` at the same place in the window, black where they
+    // lie beyond the surface, and returns once the server has read them, so that the
+    // next frame may be drawn over them.
+    void put(DrawSurface s, const DrawRect* rects, int count);
+
+private:
+    struct Segment {
+        void* address = nullptr;
+        uint32_t id = 0;  // the server's name for it
+    };
+    ShmPresenter(xcb_connection_t* c, uint32_t window, uint8_t depth);
+    static void* allocate(void* context, size_t bytes);
+    static void release(void* context, void* block);
+    void putPlain(DrawSurface s, const DrawRect& r);
+
+    xcb_connection_t* c_;
+    uint32_t window_;
+    uint8_t depth_;
+    uint32_t gc_ = 0, blackGc_ = 0;
+    uint32_t maxRequestBytes_ = 0;
+    bool shm_ = false;
+    std::vector<Segment> segments_;
+    DrawMemory memory_{};
+};
+
+}  // namespace platform::x11
