@@ -3,8 +3,10 @@
 // window and ends when told to or when the host goes away.
 #include "platform/log/log.h"
 #include "platform/sound/audio_device.h"
+#include "platform/x11/display_probe.h"
 #include "platform/x11/host_window.h"
 #include "saver/core/app_dir.h"
+#include "saver/core/display_fault.h"
 #include "saver/core/end_signals.h"
 #include "saver/core/startup.h"
 #include "saver/core/usage.h"
@@ -82,6 +84,13 @@ int main(int argc, char** argv) {
         !morlo::guard::HasGuard()) {
         platform::log::write(QStringLiteral("--guarded is for the guard's own use"));
         return morlo::core::kBadCommandLine;
+    }
+    const morlo::core::DisplayEnvironment display{qEnvironmentVariable("QT_QPA_PLATFORM"), qEnvironmentVariable("DISPLAY"),
+                                                  qEnvironmentVariable("WAYLAND_DISPLAY"),
+                                                  qEnvironmentVariable("XDG_SESSION_TYPE")};
+    if (const auto fault = morlo::core::DisplayFault(display, platform::x11::displayProbeFault)) {
+        platform::log::write(*fault);
+        return morlo::core::kNoDisplay;
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("morlo"));

@@ -23,7 +23,8 @@ struct Outcome {
 // Runs a program with no display at all.
 Outcome run(const QString& program, const QStringList& args, const QProcessEnvironment& extra = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "XSCREENSAVER_WINDOW"})
+        env.remove(name);
     for (const QString& key : extra.keys()) env.insert(key, extra.value(key));
     QProcess p;
     p.setProcessEnvironment(env);
@@ -70,6 +71,33 @@ TEST(CommandLine, HelpPrintsTheUsageAndWhereTheFilesAreWithoutADisplay) {
                                     QStringLiteral("morlo.ini"), QStringLiteral("${XDG_CONFIG_HOME:-~/.config}/morlo/"),
                                     QStringLiteral("Here that is: ") + dir.path() + "/\n"})
             EXPECT_TRUE(out.contains(part)) << qPrintable(part);
+    }
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST(CommandLine, EveryModeEndsWithOneLineWithoutADisplay) {
+    QTemporaryDir dir;
+    struct Case {
+        QStringList args;
+        QString display;
+        QByteArray line;
+    };
+    const Case cases[] = {
+        {{}, {}, "morlo: cannot open the display (DISPLAY is not set)\n"},
+        {{"/S"}, {}, "morlo: cannot open the display (DISPLAY is not set)\n"},
+        {{"-root"}, {}, "morlo: cannot open the display (DISPLAY is not set)\n"},
+        {{"-window-id", "0x200001"}, {}, "morlo: cannot open the display (DISPLAY is not set)\n"},
+        // A display number no server of this machine takes.
+        {{"/S"}, ":4097", "morlo: cannot open the display :4097 (no X server answers there, or it refuses this user)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QProcessEnvironment env;
+        env.insert("MORLO_DIR", dir.path());
+        if (!c.display.isEmpty()) env.insert("DISPLAY", c.display);
+        const Outcome r = run(MORLO_EXE, c.args, env);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, c.line);
     }
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
