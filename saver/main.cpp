@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -88,11 +89,14 @@ int main(int argc, char** argv) {
     const morlo::core::DisplayEnvironment display{qEnvironmentVariable("QT_QPA_PLATFORM"), qEnvironmentVariable("DISPLAY"),
                                                   qEnvironmentVariable("WAYLAND_DISPLAY"),
                                                   qEnvironmentVariable("XDG_SESSION_TYPE")};
-    if (const auto fault = morlo::core::DisplayFault(display, platform::x11::displayProbeFault)) {
+    auto probe = std::make_unique<platform::x11::DisplayProbe>();
+    if (const auto fault = morlo::core::DisplayFault(
+            display, [&probe](const QString& name) { return probe->fault(name); })) {
         platform::log::write(*fault);
         return morlo::core::kNoDisplay;
     }
     QApplication app(argc, argv);
+    probe.reset();
     QApplication::setApplicationName(QStringLiteral("morlo"));
     // From the start, so that the daemon's signal during loading is not the end of
     // the process but of the show.

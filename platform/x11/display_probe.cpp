@@ -4,11 +4,14 @@
 
 namespace platform::x11 {
 
-std::optional<QString> displayProbeFault(const QString& display) {
-    xcb_connection_t* c = xcb_connect(display.toLocal8Bit().constData(), nullptr);
-    const int error = xcb_connection_has_error(c);
-    xcb_disconnect(c);
-    switch (error) {
+DisplayProbe::~DisplayProbe() {
+    if (connection_) xcb_disconnect(connection_);
+}
+
+std::optional<QString> DisplayProbe::fault(const QString& display) {
+    if (connection_) xcb_disconnect(connection_);
+    connection_ = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+    switch (xcb_connection_has_error(connection_)) {
     case 0: return std::nullopt;
     case XCB_CONN_CLOSED_PARSE_ERR: return QStringLiteral("not a display name");
     case XCB_CONN_CLOSED_INVALID_SCREEN: return QStringLiteral("the server has no such screen");
