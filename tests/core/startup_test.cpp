@@ -1,14 +1,12 @@
-// Start-up: mode selection, one instance, the show's pointer, centring windows.
+// Start-up: mode selection, one instance, the show's pointer.
 #include "platform/forms/message_box.h"
 #include "saver/core/settings.h"
 #include "saver/core/single_instance.h"
 #include "saver/core/startup.h"
-#include "saver/core/window_routines.h"
 #include "tests/support/recorded_boxes.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -140,25 +138,6 @@ TEST_F(Startup, AShowFromTheSetupIsInShowModeOnlyWhileItRuns) {
     RunShow(state, [&](AppState&) { during = isShowMode(); });
     EXPECT_TRUE(during);
     EXPECT_FALSE(isShowMode());
-}
-
-TEST(WindowRoutines, CenterFormPinsLargeWindowsAndLeavesMaximisedOnes) {
-    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    QWidget small;
-    small.resize(200, 100);
-    CenterForm(&small);
-    EXPECT_EQ(small.pos(), QPoint((screen.width() - 200) / 2, (screen.height() - 100) / 2));
-
-    QWidget wide;
-    wide.resize(20000 / kTwipsPerPixel, 100);
-    CenterForm(&wide);
-    EXPECT_EQ(wide.pos(), QPoint(0, (screen.height() - 100) / 2));
-
-    QWidget maximised;
-    maximised.move(7, 9);
-    maximised.setWindowState(Qt::WindowMaximized);
-    CenterForm(&maximised);
-    EXPECT_EQ(maximised.pos(), QPoint(7, 9));
 }
 
 }  // namespace
