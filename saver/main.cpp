@@ -57,15 +57,16 @@ int runHack(morlo::core::AppState& state, quint32 window, const morlo::core::End
     return 0;
 }
 
-// The show behind its guard, in the guard's window; it ends with the guard.
-void runGuarded(morlo::core::AppState& state, quint32 window) {
+// The show behind its guard, in the guard's window; it ends with the guard. The link
+// speaks already: it was made before the settings were read.
+void runGuarded(morlo::core::AppState& state, quint32 window, morlo::guard::GuardLink& link) {
     platform::x11::HostWindow host(window);
     if (!host.exists()) return;
     QObject::connect(&host, &platform::x11::HostWindow::gone, [] { QCoreApplication::exit(1); });
     morlo::show::frmShow show(state);
     show.setWindowState(Qt::WindowNoState);
-    morlo::guard::GuardLink link(morlo::guard::kShowFd, &show);
-    show.guarded = morlo::show::frmShow::Guarded{[&link] { link.listen(); }, [&link] { link.reportAccepted(); }};
+    link.setShow(&show);
+    show.guarded = morlo::show::frmShow::Guarded{[&link] { link.showReady(); }, [&link] { link.reportAccepted(); }};
     host.embed(&show);
     show.exec();
 }
@@ -81,8 +82,8 @@ int main(int argc, char** argv) {
     // Window ids are X's: a hack speaks X, also in a session that offers Wayland.
     if (hack && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
     // Looked at before any connection could take the guard's descriptor number.
-    if (morlo::core::StartModeOf(argumentsOf(argc, argv), {}).kind == morlo::core::StartKind::Guarded &&
-        !morlo::guard::HasGuard()) {
+    const bool guarded = morlo::core::StartModeOf(argumentsOf(argc, argv), {}).kind == morlo::core::StartKind::Guarded;
+    if (guarded && !morlo::guard::HasGuard()) {
         platform::log::write(QStringLiteral("--guarded is for the guard's own use"));
         return morlo::core::kBadCommandLine;
     }
@@ -102,6 +103,9 @@ int main(int argc, char** argv) {
     // the process but of the show.
     std::optional<morlo::core::EndSignals> endSignals;
     if (hack) endSignals.emplace();
+    // The guard hears this process from here on, through every box of the start-up.
+    std::optional<morlo::guard::GuardLink> link;
+    if (guarded) link.emplace(morlo::guard::kShowFd);
     morlo::core::Modes modes;
     modes.showWindow = [](morlo::core::AppState& state) {
         morlo::show::frmShow show(state);
@@ -120,7 +124,9 @@ int main(int argc, char** argv) {
             return morlo::guard::RunGuard(state, QCoreApplication::applicationFilePath());
         };
     }
-    modes.guardedWindow = runGuarded;
+    modes.guardedWindow = [&link](morlo::core::AppState& state, quint32 window) {
+        if (link) runGuarded(state, window, *link);
+    };
     morlo::setup::installHelpWindow();
     const int code = morlo::core::Main(app.arguments().mid(1), QApplication::applicationDirPath(), modes);
     platform::sound::closeAudio();

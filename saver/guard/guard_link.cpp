@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <csignal>
+#include <utility>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 
@@ -38,7 +39,12 @@ bool HasGuard() {
     return ::getsockopt(kShowFd, SOL_SOCKET, SO_TYPE, &type, &size) == 0 && type == SOCK_STREAM;
 }
 
-GuardLink::GuardLink(int fd, QWidget* show) : socket_(fd), show_(show) {
+namespace {
+// Input for a show that is not up yet; more than this is no user's.
+constexpr std::size_t kMostWaiting = 256;
+}  // namespace
+
+GuardLink::GuardLink(int fd) : socket_(fd) {
     // Should the guard go, the show goes with it: it has nothing left to draw into.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     socket_.onLine = [this](const QByteArray& text) { line(text); };
@@ -47,13 +53,19 @@ GuardLink::GuardLink(int fd, QWidget* show) : socket_(fd), show_(show) {
     windowsChanged_.setInterval(0);
     connect(&windowsChanged_, &QTimer::timeout, this, &GuardLink::sendWindows);
     qApp->installEventFilter(this);
+    socket_.listen();
+    // The first line: the guard knows from here on that this process answers.
+    sendWindows();
 }
 
 GuardLink::~GuardLink() { qApp->removeEventFilter(this); }
 
-void GuardLink::listen() {
-    socket_.listen();
+void GuardLink::setShow(QWidget* show) { show_ = show; }
+
+void GuardLink::showReady() {
+    showReady_ = true;
     sendWindows();
+    for (const Input& in : std::exchange(waiting_, {})) input(in);
 }
 
 void GuardLink::reportAccepted() { socket_.send(kAccepted, true); }
@@ -78,16 +90,26 @@ void GuardLink::line(const QByteArray& text) {
         socket_.send("pong " + text.mid(5), true);
         return;
     }
-    const std::optional<Input> in = inputOf(text);
-    if (!in || !show_) return;
-    if (in->kind == InputKind::KeyPress || in->kind == InputKind::KeyRelease)
-        key(*in);
+    if (const std::optional<Input> in = inputOf(text)) input(*in);
+}
+
+// Until the show is ready, only a box of its own in front takes input at once.
+void GuardLink::input(const Input& in) {
+    QWidget* modal = QApplication::activeModalWidget();
+    const bool boxInFront = modal && modal != show_;
+    if (!boxInFront && (!showReady_ || !show_)) {
+        if (waiting_.size() < kMostWaiting) waiting_.push_back(in);
+        return;
+    }
+    if (in.kind == InputKind::KeyPress || in.kind == InputKind::KeyRelease)
+        key(in);
     else
-        mouse(*in);
+        mouse(in);
 }
 
 void GuardLink::key(const Input& in) {
     QWidget* window = front(show_);
+    if (!window) return;
     QWidget* target = window->focusWidget() ? window->focusWidget() : window;
     QKeyEvent event(in.kind == InputKind::KeyPress ? QEvent::KeyPress : QEvent::KeyRelease, in.key,
                     Qt::KeyboardModifiers(in.modifiers), in.text, in.repeat);
@@ -101,7 +123,7 @@ void GuardLink::mouse(const Input& in) {
     QWidget* window = in.onShow ? windowAt(in.global, show_) : nullptr;
     if (!window) window = show_;
     // A modal window in front takes all input, as it would from the window system.
-    if (window != front(show_)) return;
+    if (!window || window != front(show_)) return;
     QWidget* target = window;
     QPointF local;
     if (window == show_) {

@@ -4,6 +4,10 @@
 // window in front, the mouse to what is under it, nothing past a modal window). It
 // also answers the guard's pings, names the show's own windows on screen so that the
 // guard keeps them in sight, and says when the right password closed the show.
+//
+// It speaks from its making on, before the settings are read: a box of the start-up
+// is named, kept in sight and gets the input, and the guard hears the process answer
+// all along. Input for the show itself waits until the show is ready for it.
 #pragma once
 
 #include "saver/guard/line_socket.h"
@@ -13,6 +17,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <vector>
 
 namespace morlo::guard {
 
@@ -22,12 +27,13 @@ bool HasGuard();
 
 class GuardLink : public QObject {
 public:
-    // `show`: the show window, drawn into the guard's window.
-    GuardLink(int fd, QWidget* show);
+    explicit GuardLink(int fd);
     ~GuardLink() override;
 
-    // The show takes input from now on.
-    void listen();
+    // The show window, drawn into the guard's window; not named among the windows.
+    void setShow(QWidget* show);
+    // The show takes input from now on; what came for it before reaches it now.
+    void showReady();
     void reportAccepted();
 
 protected:
@@ -35,12 +41,15 @@ protected:
 
 private:
     void line(const QByteArray& text);
+    void input(const Input& in);
     void key(const Input& in);
     void mouse(const Input& in);
     void sendWindows();
 
     LineSocket socket_;
     QPointer<QWidget> show_;
+    bool showReady_ = false;
+    std::vector<Input> waiting_;
     QPointer<QWidget> pressed_;
     QTimer windowsChanged_;
 };

@@ -27,8 +27,10 @@ int highCopy(int fd) {
 }  // namespace
 
 ShowChild::ShowChild() {
-    ticks_.setInterval(kPingInterval);
-    connect(&ticks_, &QTimer::timeout, this, &ShowChild::tick);
+    pings_.setInterval(kPingInterval);
+    connect(&pings_, &QTimer::timeout, this, &ShowChild::ask);
+    deadline_.setSingleShot(true);
+    connect(&deadline_, &QTimer::timeout, this, &ShowChild::overdue);
 }
 
 ShowChild::~ShowChild() { kill(); }
@@ -66,49 +68,45 @@ bool ShowChild::start(const QString& executable, quint32 window) {
     };
     socket_->listen();
     state_ = State::Running;
-    sinceAnswer_.start();
-    ticks_.start();
+    deadline_.start(kStartLimit);
+    pings_.start();
     return true;
 }
 
+// Input handed on wants an answer: a show that hangs is found while the user waits.
 void ShowChild::send(const QByteArray& line) {
-    if (state_ == State::Running) socket_->send(line);
+    if (state_ != State::Running) return;
+    socket_->send(line);
+    ask();
+}
+
+void ShowChild::ask() {
+    if (state_ != State::Running || deadline_.isActive()) return;
+    socket_->send("ping " + QByteArray::number(++ping_));
+    deadline_.start(kHangLimit);
 }
 
 void ShowChild::line(const QByteArray& text) {
     if (state_ != State::Running) return;
     // Any line shows the show's event loop turning, a late answer too.
-    answered_ = true;
-    sinceAnswer_.start();
+    deadline_.stop();
     if (const auto ids = windowsOf(text)) {
         windows_ = *ids;
         if (onWindows) onWindows();
     } else if (text == kAccepted) {
         state_ = State::Accepted;
-        sinceAnswer_.start();
+        pings_.stop();
+        deadline_.start(kEndLimit);
     }
 }
 
-void ShowChild::tick() {
-    if (state_ == State::Accepted) {
-        if (exited() || sinceAnswer_.elapsed() >= kEndLimit.count()) end();
-        return;
-    }
-    if (state_ != State::Running) return;
-    const auto limit = answered_ ? kHangLimit : kStartLimit;
-    if (exited() || sinceAnswer_.elapsed() >= limit.count()) {
+// Its death closes the socket; only a child that lives on without answering, or that
+// does not end after its success line, comes here.
+void ShowChild::overdue() {
+    if (state_ == State::Accepted)
+        end();
+    else if (state_ == State::Running)
         lose();
-        return;
-    }
-    socket_->send("ping " + QByteArray::number(++ping_));
-}
-
-bool ShowChild::exited() {
-    if (pid_ <= 0) return true;
-    int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) != pid_) return false;
-    pid_ = -1;
-    return true;
 }
 
 // Also a stopped child: SIGKILL ends it all the same.
@@ -122,7 +120,8 @@ void ShowChild::kill() {
 
 void ShowChild::lose() {
     state_ = State::Done;
-    ticks_.stop();
+    pings_.stop();
+    deadline_.stop();
     kill();
     windows_.clear();
     if (onLost) onLost();
@@ -130,7 +129,8 @@ void ShowChild::lose() {
 
 void ShowChild::end() {
     state_ = State::Done;
-    ticks_.stop();
+    pings_.stop();
+    deadline_.stop();
     kill();
     if (onEnded) onEnded();
 }

@@ -1,8 +1,10 @@
 // The show as the guard's child process: the same program started with
 // "--guarded ID", drawing into the guard's window ID, with one end of a socket pair
-// as its file descriptor kShowFd. The guard pings it twice a second; a child that
-// has said nothing for kHangLimit (kStartLimit before its first line: it starts
-// listening only once the show is up) counts as hung, like one that has ended.
+// as its file descriptor kShowFd. The child speaks from its first moment, before it
+// reads its settings; a child silent for kStartLimit after its start counts as hung.
+// Later the guard asks for an answer only when it matters: after handing on input,
+// and every kPingInterval beside (so that a protected show between slides sleeps). A
+// question not answered within kHangLimit means hung, like a child that has ended.
 //
 //   running --"accepted"--> accepted --its end, or kEndLimit--> ended (desktop back)
 //   running --its end, a hang--> lost (killed; the guard asks for the password)
@@ -10,7 +12,6 @@
 
 #include "saver/guard/line_socket.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <chrono>
@@ -21,7 +22,7 @@
 
 namespace morlo::guard {
 
-inline constexpr std::chrono::milliseconds kPingInterval{500};
+inline constexpr std::chrono::milliseconds kPingInterval{5000};
 inline constexpr std::chrono::milliseconds kHangLimit{3000};
 inline constexpr std::chrono::milliseconds kStartLimit{10000};
 inline constexpr std::chrono::milliseconds kEndLimit{2000};
@@ -43,8 +44,8 @@ public:
 
 private:
     void line(const QByteArray& text);
-    void tick();
-    bool exited();
+    void ask();
+    void overdue();
     void kill();
     void lose();
     void end();
@@ -53,9 +54,8 @@ private:
     State state_ = State::Idle;
     pid_t pid_ = -1;
     std::unique_ptr<LineSocket> socket_;
-    QTimer ticks_;
-    QElapsedTimer sinceAnswer_;
-    bool answered_ = false;
+    QTimer pings_;
+    QTimer deadline_;  // runs while an answer is awaited
     quint64 ping_ = 0;
     std::vector<quint32> windows_;
 };

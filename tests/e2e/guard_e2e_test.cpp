@@ -81,14 +81,23 @@ protected:
     std::optional<pid_t> show_;
 };
 
-enum class End { Kill, Stop };
+// A killed show is missed at once; a stopped one by its missed answer: to the next
+// question the guard asks by itself (every 5 s, with 3 s to answer), or at once to a
+// key handed on to it.
+enum class End { Kill, Stop, StopThenKey };
 
 class GuardAfter : public Guard, public testing::WithParamInterface<End> {
 protected:
     void endTheShow() {
         ::kill(*show_, GetParam() == End::Kill ? SIGKILL : SIGSTOP);
-        // A stopped show is found out by its missed answers within a few seconds.
-        ASSERT_TRUE(waitFor([&] { return guardPromptUp(); }, 6s)) << "the guard's prompt";
+        Ms limit = 2s;
+        if (GetParam() == End::Stop) limit = 10s;
+        if (GetParam() == End::StopThenKey) {
+            std::this_thread::sleep_for(200ms);
+            x_.key("space");
+            limit = 5s;
+        }
+        ASSERT_TRUE(waitFor([&] { return guardPromptUp(); }, limit)) << "the guard's prompt";
         EXPECT_FALSE(childOf(morlo_->pid()).has_value()) << "the show is gone for good";
     }
 };
@@ -115,8 +124,35 @@ TEST_P(GuardAfter, TheScreenStaysBlackAndHeldAndOnlyTheRightPasswordGivesItBack)
     EXPECT_TRUE(waitFor([&] { return desktopBack(); }, 2s)) << "grabs let go, windows gone";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, GuardAfter, testing::Values(End::Kill, End::Stop),
-                         [](const auto& info) { return info.param == End::Kill ? "KillOfTheShow" : "HungShow"; });
+INSTANTIATE_TEST_SUITE_P(Ends, GuardAfter, testing::Values(End::Kill, End::Stop, End::StopThenKey),
+                         [](const auto& info) {
+                             return info.param == End::Kill   ? "KillOfTheShow"
+                                    : info.param == End::Stop ? "HungShow"
+                                                              : "HungShowAndAKey";
+                         });
+
+// A box of the start-up (a table file missing) stands before the slides: the guard
+// hears the show all the while, the box takes the Enter typed, and the slides follow.
+TEST(GuardedStart, ABoxBeforeTheShowCostsNoSlide) {
+    XServer x;
+    ProgramDir dir;
+    ASSERT_TRUE(x.ok());
+    dir.picture("a.bmp", 40, 40, kMagenta);
+    dir.protect("Secret");
+    dir.write();
+    ASSERT_EQ(::unlink((dir.path() + "/MORLOSND.DAT").c_str()), 0);
+    Morlo morlo(x, dir);
+    ASSERT_TRUE(waitFor([&] { return x.hasWindow(kBoxTitle); }, 10s)) << "the box of the missing table";
+    // Longer than a hung show is given to answer.
+    std::this_thread::sleep_for(4s);
+    ASSERT_TRUE(x.hasWindow(kBoxTitle));
+    ASSERT_TRUE(childOf(morlo.pid()).has_value()) << "the show still runs";
+    x.key("Return");
+    EXPECT_TRUE(waitFor([&] { return !x.hasWindow(kBoxTitle) && x.shot().at(400, 300) == kMagenta; }, 5s))
+        << "the slide after the box";
+    EXPECT_TRUE(childOf(morlo.pid()).has_value()) << "the show still runs";
+    EXPECT_TRUE(morlo.running());
+}
 
 TEST_F(Guard, TheShowsOwnPromptEndsShowAndGuardTogether) {
     x_.key("space");

@@ -36,7 +36,8 @@ protected:
         ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair_), 0);
         show_.setGeometry(0, 0, 400, 300);
         show_.show();
-        link_ = std::make_unique<GuardLink>(pair_[1], &show_);
+        link_ = std::make_unique<GuardLink>(pair_[1]);
+        link_->setShow(&show_);
     }
     void TearDown() override {
         link_.reset();
@@ -75,13 +76,13 @@ TEST_F(Link, InputWaitsUntilTheShowListensThenReachesIt) {
     key(Qt::Key_Space, QStringLiteral(" "));
     settle();
     EXPECT_TRUE(show_.keys.empty());
-    link_->listen();
+    link_->showReady();
     settle();
     EXPECT_EQ(show_.keys, std::vector<int>{Qt::Key_Space});
 }
 
 TEST_F(Link, MovementReachesTheShowAtItsPlace) {
-    link_->listen();
+    link_->showReady();
     mouse(QEvent::MouseMove, {120, 80});
     mouse(QEvent::MouseMove, {130, 90});
     settle();
@@ -89,7 +90,7 @@ TEST_F(Link, MovementReachesTheShowAtItsPlace) {
 }
 
 TEST_F(Link, AModalPromptTakesTheKeysAndClicksAndShutsTheShowOut) {
-    link_->listen();
+    link_->showReady();
     QDialog prompt;
     prompt.setWindowModality(Qt::ApplicationModal);
     prompt.setGeometry(100, 100, 200, 100);
@@ -120,8 +121,43 @@ TEST_F(Link, AModalPromptTakesTheKeysAndClicksAndShutsTheShowOut) {
     EXPECT_EQ(clicked.count(), 1);
 }
 
+// A box of the start-up, before the show is ready for input: the guard hears the
+// process from its first moment, the box is named and takes the keys, and the show's
+// own input waits for it.
+TEST_F(Link, BeforeTheShowIsReadyPingsAreAnsweredAndABoxTakesTheKeys) {
+    EXPECT_TRUE(showSaid().startsWith("windows")) << "a line at once";
+    guardSays("ping 7");
+    EXPECT_TRUE(showSaid().contains("pong 7\n"));
+
+    QDialog box;
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setGeometry(100, 100, 200, 100);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &box);
+    ok->setDefault(true);
+    ok->setGeometry(10, 50, 80, 30);
+    const QSignalSpy clicked(ok, &QPushButton::clicked);
+    QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+    box.show();
+    ok->setFocus();
+    settle();
+    EXPECT_TRUE(showSaid().contains("windows " + QByteArray::number(box.winId())));
+    guardSays("ping 8");
+    EXPECT_TRUE(showSaid().contains("pong 8\n"));
+    key(Qt::Key_Return, QStringLiteral("\r"));
+    settle();
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_FALSE(box.isVisible());
+
+    key(Qt::Key_Space, QStringLiteral(" "));
+    settle();
+    EXPECT_TRUE(show_.keys.empty());
+    link_->showReady();
+    settle();
+    EXPECT_EQ(show_.keys, std::vector<int>{Qt::Key_Space});
+}
+
 TEST_F(Link, PingsAreAnsweredAndTheAcceptedPasswordIsReported) {
-    link_->listen();
+    link_->showReady();
     guardSays("ping 41");
     EXPECT_TRUE(showSaid().contains("pong 41\n"));
     link_->reportAccepted();
