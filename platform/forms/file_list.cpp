@@ -1,5 +1,6 @@
 #include "file_list.h"
 
+#include "platform/forms/file_tree.h"
 #include "platform/forms/stored_path.h"
 
 #include <QDir>
@@ -26,6 +27,13 @@ QString FileList::List(int i) const {
 }
 
 void FileList::refresh() {
+    limitReached_ = false;
+    if (subfolders_) {
+        TreeListing tree = listTree(path_, pattern_);
+        names_ = std::move(tree.paths);
+        limitReached_ = tree.limitReached;
+        return;
+    }
     QDir dir(path_);
     dir.setNameFilters(pattern_.split(QLatin1Char(';'), Qt::SkipEmptyParts));
     // Hidden files (a leading dot) stay out, as in the desktop's own file list.

@@ -17,6 +17,11 @@ public:
     // stands is none); a missing one is 76 and leaves the list as it was.
     platform::errors::Code setPath(const QString& directory);
     void setPattern(const QString& pattern);
+    // With subfolders the list holds the matching files of the whole tree, as paths
+    // relative to the directory, sorted by path (see listTree), from the next listing on.
+    void setSubfolders(bool on) { subfolders_ = on; }
+    // The tree held more files than the list takes.
+    bool limitReached() const { return limitReached_; }
 
     QString path() const { return path_; }
     int ListCount() const { return static_cast<int>(names_.size()); }
@@ -29,6 +34,8 @@ private:
     QString pattern_;
     QString path_;
     QStringList names_;
+    bool subfolders_ = false;
+    bool limitReached_ = false;
 };
 
 }  // namespace platform::forms

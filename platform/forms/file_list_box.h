@@ -19,6 +19,8 @@ public:
     platform::errors::Code setPath(const QString& directory);
     QString path() const { return files_.path(); }
     void setPattern(const QString& pattern);
+    // The whole tree from the next listing on (see FileList).
+    void setSubfolders(bool on) { files_.setSubfolders(on); }
     // Reads the directory again.
     void Refresh();
     // The selected file's name, empty when none is selected.

@@ -126,6 +126,7 @@ void frmSetup::buildControls() {
     Dir1 = new platform::forms::DirList(Frame3D4);
     placeTwips(Dir1, 60, 405, 2160, 1605);
     File1 = new platform::forms::FileListBox(morlo::core::picturePattern(state_.pictureOptions), Frame3D4);
+    File1->setSubfolders(state_.pictureOptions.Subfolders);
     placeTwips(File1, 2280, 405, 1800, 1590);
     setBase(File1, Qt::white);
     Label1 = new QLabel(Frame3D4);

@@ -2,6 +2,7 @@
 
 #include "platform/draw/vantor_binding.h"
 #include "platform/forms/cursor.h"
+#include "platform/forms/file_tree.h"
 #include "platform/sound/wave_player.h"
 #include "platform/forms/message_box.h"
 #include "platform/log/log.h"
@@ -103,11 +104,16 @@ frmShow::frmShow(morlo::core::AppState& state, QWidget* parent, HackMode hack)
     OS = std::make_unique<frmOS>(0, 0);
     OS->pictures = state_.pictureOptions;
     File1.setPattern(morlo::core::picturePattern(state_.pictureOptions));
+    File1.setSubfolders(state_.pictureOptions.Subfolders);
     int n = 0;
     if (s.ShowType != QLatin1String("Lst")) {
         next(File1.setPath(s.GFileDir));
         QCoreApplication::processEvents();
         n = File1.ListCount();
+        if (File1.limitReached())
+            platform::log::write(QStringLiteral("more than %1 pictures under %2: the show takes the first %1")
+                                     .arg(platform::forms::kTreeFileLimit)
+                                     .arg(s.GFileDir));
     } else {
         n = t.PlayList.upper();
     }

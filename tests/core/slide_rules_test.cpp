@@ -76,6 +76,40 @@ TEST(Thumbnail, FullWidthCentredWhenShortCutWhenTall) {
     EXPECT_EQ(scaledHeight(116, QSize(640, 480)), 87);
 }
 
+TEST(PictureRect, EachScaleRuleAsATable) {
+    using R = ScaleRule;
+    const struct {
+        QSize picture, screen;
+        ScaleRule rule;
+        QRect drawn;
+    } cases[] = {
+        // Natural: centred at its own size, cut when larger.
+        {{640, 480}, {1920, 1080}, R::Natural, {640, 300, 640, 480}},
+        {{6000, 4000}, {1920, 1080}, R::Natural, {-2040, -1460, 6000, 4000}},
+        // Shrink: only pictures larger on either side are fitted.
+        {{640, 480}, {1920, 1080}, R::Shrink, {640, 300, 640, 480}},
+        {{6000, 4000}, {1920, 1080}, R::Shrink, {150, 0, 1620, 1080}},
+        {{2000, 500}, {1920, 1080}, R::Shrink, {0, 300, 1920, 480}},
+        {{1920, 1080}, {1920, 1080}, R::Shrink, {0, 0, 1920, 1080}},
+        // Fit: every picture, up or down, aspect kept, on black.
+        {{640, 480}, {1920, 1080}, R::Fit, {240, 0, 1440, 1080}},
+        {{6000, 4000}, {1920, 1080}, R::Fit, {150, 0, 1620, 1080}},
+        {{4000, 6000}, {1920, 1080}, R::Fit, {600, 0, 720, 1080}},
+        {{3840, 2160}, {1920, 1080}, R::Fit, {0, 0, 1920, 1080}},
+        {{10000, 1}, {1920, 1080}, R::Fit, {0, 540, 1920, 1}},
+        // Fill: the screen covered, the overhang cut equally.
+        {{6000, 4000}, {1920, 1080}, R::Fill, {0, -100, 1920, 1280}},
+        {{4000, 1000}, {1920, 1080}, R::Fill, {-1200, 0, 4320, 1080}},
+        {{4000, 6000}, {1920, 1080}, R::Fill, {0, -900, 1920, 2880}},
+        {{640, 480}, {800, 600}, R::Fill, {0, 0, 800, 600}},
+        // Nothing to scale.
+        {{0, 0}, {1920, 1080}, R::Fit, {960, 540, 0, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pictureRect(c.picture, c.screen, c.rule), c.drawn)
+            << c.picture.width() << "x" << c.picture.height() << " rule " << static_cast<int>(c.rule);
+}
+
 TEST(OverlayPosition, ByTheExactPositionText) {
     const OverlayFrame frame{800, 600, 0};
     const double w = 200;
