@@ -135,15 +135,15 @@ void frmSetup::buildControls() {
     setLightCyan(Label1);
     List2 = new platform::forms::ListBox(Frame3D4);
     placeTwips(List2, 60, 60, 2175, 1980);
-    cmdAdd = pushButton(Frame3D4, QStringLiteral("Add"), 9.75);
+    cmdAdd = pushButton(Frame3D4, QStringLiteral("Add"), 9.75, false);
     placeTwips(cmdAdd, 2280, 410, 1800, 330);
-    cmdRemove = pushButton(Frame3D4, QStringLiteral("Remove"), 9.75);
+    cmdRemove = pushButton(Frame3D4, QStringLiteral("Remove"), 9.75, false);
     placeTwips(cmdRemove, 2280, 740, 1800, 330);
-    cmdCopy = pushButton(Frame3D4, QStringLiteral("Copy"), 9.75);
+    cmdCopy = pushButton(Frame3D4, QStringLiteral("Copy"), 9.75, false);
     placeTwips(cmdCopy, 2280, 1070, 1800, 330);
-    cmdPaste = pushButton(Frame3D4, QStringLiteral("Paste"), 9.75);
+    cmdPaste = pushButton(Frame3D4, QStringLiteral("Paste"), 9.75, false);
     placeTwips(cmdPaste, 2280, 1400, 1800, 330);
-    cmdClear = pushButton(Frame3D4, QStringLiteral("Clear List"), 9.75);
+    cmdClear = pushButton(Frame3D4, QStringLiteral("Clear List"), 9.75, false);
     placeTwips(cmdClear, 2280, 1730, 1800, 330);
 
     Frame3D8 = panel(PanelKind::Group, Panel3D1, QStringLiteral("SLIDESHOW OPTIONS"));
@@ -170,32 +170,32 @@ void frmSetup::buildControls() {
 
     Check3D5 = checkBox(Frame3D8, QStringLiteral("Text Overlay"));
     placeTwips(Check3D5, 1635, 330, 1500, 285);
-    cmdSetText = pushButton(Frame3D8, QStringLiteral("Set Text"), 8.25);
+    cmdSetText = pushButton(Frame3D8, QStringLiteral("Set Text"), 8.25, false);
     placeTwips(cmdSetText, 3240, 330, 840, 285);
     Check3D1 = checkBox(Frame3D8, QStringLiteral("Transition F/X"));
     placeTwips(Check3D1, 1635, 630, 1545, 285);
-    cmdFx = pushButton(Frame3D8, QStringLiteral("Select"), 8.25);
+    cmdFx = pushButton(Frame3D8, QStringLiteral("Select"), 8.25, false);
     placeTwips(cmdFx, 3240, 630, 840, 285);
     Check3D6 = checkBox(Frame3D8, QStringLiteral("Play Midi File"));
     placeTwips(Check3D6, 1635, 930, 1560, 285);
-    cmdSetMidi = pushButton(Frame3D8, QStringLiteral("File"), 8.25);
+    cmdSetMidi = pushButton(Frame3D8, QStringLiteral("File"), 8.25, false);
     placeTwips(cmdSetMidi, 3240, 930, 840, 285);
     Check3D4 = checkBox(Frame3D8, QStringLiteral("Play Wav File"));
     placeTwips(Check3D4, 1635, 1230, 1530, 285);
-    cmdSetSound = pushButton(Frame3D8, QStringLiteral("File"), 8.25);
+    cmdSetSound = pushButton(Frame3D8, QStringLiteral("File"), 8.25, false);
     placeTwips(cmdSetSound, 3240, 1230, 840, 285);
     ChkPwdEnabled = checkBox(Frame3D8, QStringLiteral("Pwd Protect"));
     placeTwips(ChkPwdEnabled, 1635, 1545, 1560, 285);
-    cmdSetPwd = pushButton(Frame3D8, QStringLiteral("Set"), 8.25);
+    cmdSetPwd = pushButton(Frame3D8, QStringLiteral("Set"), 8.25, false);
     placeTwips(cmdSetPwd, 3240, 1530, 840, 270);
 
     Panel3D2 = panel(PanelKind::Buttons, Panel3D1);
     placeTwips(Panel3D2, 180, 4710, 4200, 510);
-    cmdOK = pushButton(Panel3D2, QStringLiteral("&OK"), 8.25);
+    cmdOK = pushButton(Panel3D2, QStringLiteral("&OK"), 8.25, false);
     placeTwips(cmdOK, 60, 60, 1000, 375);
-    CmdShow = pushButton(Panel3D2, QStringLiteral("&SHOW"), 8.25);
+    CmdShow = pushButton(Panel3D2, QStringLiteral("&SHOW"), 8.25, false);
     placeTwips(CmdShow, 1075, 60, 1000, 375);
-    CmdCancel = pushButton(Panel3D2, QStringLiteral("&CANCEL"), 8.25);
+    CmdCancel = pushButton(Panel3D2, QStringLiteral("&CANCEL"), 8.25, false);
     placeTwips(CmdCancel, 3100, 60, 1000, 375);
 
     Panel3D6 = panel(PanelKind::Status, Panel3D1);
@@ -391,6 +391,14 @@ void frmSetup::showEvent(QShowEvent* event) {
 void frmSetup::closeEvent(QCloseEvent* event) {
     event->accept();
     if (!finishing_) CmdCancel_Click();
+}
+
+void frmSetup::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && event->modifiers() == Qt::NoModifier) b->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmSetup::waitPointer() {

@@ -93,6 +93,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Enter presses the focused button only: the window has no default button.
+    void keyPressEvent(QKeyEvent* event) override;
     // Esc is no way out of the setup.
     void reject() override {}
 

@@ -1,6 +1,8 @@
 // The setup window's switches, slide time, directory navigation, per-slide buttons,
 // SHOW, OK and CANCEL, driven by the mouse and the keyboard.
 #include "setup_fixture.h"
+#include "next_modal.h"
+#include "saver/setup/frm_add.h"
 
 #include "platform/forms/dir_list.h"
 #include "platform/forms/drive_list.h"
@@ -338,6 +340,37 @@ TEST_F(SetupWindow, EnterPressesTheFocusedButtonOnly) {
     QTest::keyClick(f.CmdCancel, Qt::Key_Return);
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.result(), QDialog::Rejected);
+}
+
+// In playlist mode too: Enter in a list or on a check box opens nothing.
+TEST_F(SetupWindow, EnterInPlaylistModeOpensAddOnlyFromItsButton) {
+    playlist({QStringLiteral("a.bmp"), QStringLiteral("b.bmp")});
+    state_.settings.ShowType = QStringLiteral("Lst");
+    state_.settings.UseFX = QStringLiteral("True");
+    frmSetup& f = open();
+    clickRow(f.List2, 0);
+    const struct {
+        const char* name;
+        QWidget* (*target)(frmSetup&);
+        bool opensAdd;
+    } cases[] = {
+        {"List2", [](frmSetup& s) -> QWidget* { return s.List2; }, false},
+        {"List1", [](frmSetup& s) -> QWidget* { return s.List1; }, false},
+        {"Check3D1", [](frmSetup& s) -> QWidget* { return s.Check3D1; }, false},
+        {"cmdCopy", [](frmSetup& s) -> QWidget* { return s.cmdCopy; }, false},
+        {"cmdAdd", [](frmSetup& s) -> QWidget* { return s.cmdAdd; }, true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        QWidget* target = row.target(f);
+        tabTo(target);
+        const bool opened = whenModal<frmAdd>([&] { QTest::keyClick(target, Qt::Key_Return); },
+                                              [](frmAdd& add) { QTest::keyClick(add.File1, Qt::Key_Escape); });
+        EXPECT_EQ(opened, row.opensAdd);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_TRUE(boxes_.empty());
+        EXPECT_EQ(rows(f.List2), (QStringList{QStringLiteral("a.bmp"), QStringLiteral("b.bmp")}));
+    }
 }
 
 TEST_F(SetupWindow, EscapeDoesNotCloseAndAWindowCloseCountsAsCancel) {
