@@ -1,7 +1,6 @@
 // The setup window's switches, slide time, directory navigation, per-slide buttons,
 // SHOW, OK and CANCEL, driven by the mouse and the keyboard.
 #include "setup_fixture.h"
-#include "next_modal.h"
 #include "saver/setup/frm_add.h"
 
 #include "platform/forms/dir_list.h"
