@@ -49,4 +49,17 @@ void raiseInOrder(const std::vector<xcb_window_t>& stack, const Layers& ours,
             if (const auto it = ours.find(w); it != ours.end() && it->second == layer) raise(w);
 }
 
+void paintBlack(xcb_connection_t* c, xcb_window_t window) {
+    const auto geometry = ownReply(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+    if (!geometry) return;
+    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it)) {
+        if (it.data->root != geometry->root) continue;
+        const uint32_t black = it.data->black_pixel;
+        xcb_change_window_attributes(c, window, XCB_CW_BACK_PIXEL, &black);
+        xcb_clear_area(c, 0, window, 0, 0, 0, 0);
+        xcb_flush(c);
+        return;
+    }
+}
+
 }  // namespace platform::x11

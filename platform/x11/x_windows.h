@@ -43,4 +43,8 @@ bool inOrder(xcb_connection_t* c, const std::vector<xcb_window_t>& stack, const 
 void raiseInOrder(const std::vector<xcb_window_t>& stack, const Layers& ours,
                   const std::function<void(xcb_window_t)>& raise);
 
+// The server paints the window black wherever it shows, so the program keeps no
+// picture of it.
+void paintBlack(xcb_connection_t* c, xcb_window_t window);
+
 }  // namespace platform::x11

@@ -6,6 +6,8 @@
 #include "saver/core/lock_file.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -115,6 +117,14 @@ bool RaiseMainWindow() {
         if (w->isVisible() && w->windowTitle() == kMainCaption) {
             w->raise();
             w->activateWindow();
+            return true;
+        }
+    }
+    // A protected show's guard carries the caption on a plain window of its own.
+    for (QWindow* w : QGuiApplication::topLevelWindows()) {
+        if (w->isVisible() && w->title() == kMainCaption) {
+            w->raise();
+            w->requestActivate();
             return true;
         }
     }

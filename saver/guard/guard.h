@@ -9,11 +9,17 @@
 #include "saver/core/app_state.h"
 
 #include <QString>
+#include <chrono>
 
 namespace morlo::guard {
 
+// How long the guard waits for keyboard and pointer when another program holds
+// them at the start; then it ends with kNotLocked, having locked nothing.
+inline constexpr std::chrono::milliseconds kGrabLimit{10000};
+inline constexpr int kNotLocked = 3;
+
 // Runs the show `executable` behind the guard; returns the exit code (0 once the
-// right password was given).
+// right password was given, kNotLocked when the screen could not be locked).
 int RunGuard(const morlo::core::AppState& state, const QString& executable);
 
 }  // namespace morlo::guard

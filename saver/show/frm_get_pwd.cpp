@@ -5,13 +5,14 @@
 #include "platform/forms/panel_3d.h"
 #include "platform/forms/title_bar_only.h"
 #include "platform/forms/twips.h"
-#include "saver/core/password.h"
+#include "saver/core/password_gate.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <utility>
 
 namespace morlo::show {
 
@@ -69,6 +70,9 @@ frmGetPwd::frmGetPwd(morlo::core::AppState& state, QWidget* parent) : QDialog(pa
     Panel3D4 = panel(Panel3D3, {2910, 2880, 1560, 600}, Bevel::Inset);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), Panel3D4);
     cmdCancel->setGeometry(3, 3, Panel3D4->width() - 6, Panel3D4->height() - 6);
+    // Whatever is clicked, typing goes on into the entry (Enter and Esc press the buttons).
+    cmdOk->setFocusPolicy(Qt::NoFocus);
+    cmdCancel->setFocusPolicy(Qt::NoFocus);
 
     connect(cmdOk, &QPushButton::clicked, this, &frmGetPwd::cmdOk_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmGetPwd::cmdCancel_Click);
@@ -89,10 +93,23 @@ void frmGetPwd::showEvent(QShowEvent* event) {
     txtPwd->setFocus();
 }
 
+// Checked off the event loop: the prompt stays drawn, takes keys and runs its time
+// on, and a wrong password before makes this one wait its turn. Ok pressed again
+// meanwhile has the entry checked as it then stands once the answer is wrong.
 void frmGetPwd::cmdOk_Click() {
-    if (!morlo::core::PasswordMatches(state_, txtPwd->text())) {
+    auto& gate = morlo::core::PasswordGate::process();
+    if (!gate.check(state_, txtPwd->text(), this, [this](bool right) { answered(right); })) {
+        checkAgain_ = true;
+        return;
+    }
+    lblMsg->setText(morlo::core::kCheckingPassword);
+}
+
+void frmGetPwd::answered(bool right) {
+    if (!right) {
         lblMsg->setText(state_.settings.PwdMessage2);
         txtPwd->setFocus();
+        if (std::exchange(checkAgain_, false)) cmdOk_Click();
         return;
     }
     state_.flags.PasswordAccepted = QStringLiteral("True");

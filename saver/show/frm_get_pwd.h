@@ -42,7 +42,10 @@ protected:
     void reject() override { cmdCancel_Click(); }
 
 private:
+    void answered(bool right);
+
     morlo::core::AppState& state_;
+    bool checkAgain_ = false;
 };
 
 }  // namespace morlo::show

@@ -521,6 +521,11 @@ void frmShow::MCIWnd1_ModeChange(const QString& mode) {
 void frmShow::grabInput(bool on) {
     // A hack's host owns the screen and the input.
     if (hack_.on) return;
+    // Locked, only what the user does counts: nothing another client sends.
+    if (on && state_.settings.PwdEnabled == QLatin1String("-1") && !realInput_)
+        realInput_.emplace();
+    else if (!on)
+        realInput_.reset();
     if (guarded) {
         if (on && guarded->inputReady) guarded->inputReady();
         return;
@@ -540,7 +545,11 @@ void frmShow::grabInput(bool on) {
     if (wanted == grabbing_) return;
     grabbing_ = wanted;
     if (wanted)
-        grab_.start(this);
+        grab_.start({[this] {
+                         QWidget* modal = QApplication::activeModalWidget();
+                         return (modal ? modal : this)->windowHandle();
+                     },
+                     [this](QPoint) { return windowHandle(); }});
     else
         grab_.stop();
 }

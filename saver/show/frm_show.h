@@ -15,6 +15,7 @@
 #include "platform/sound/mci_wnd.h"
 #include "platform/sound/wave_player.h"
 #include "platform/x11/input_grab.h"
+#include "platform/x11/real_input.h"
 #include "platform/x11/stay_on_top.h"
 #include "saver/core/app_state.h"
 #include "saver/core/pause.h"
@@ -127,6 +128,7 @@ private:
     HackMode hack_;
     bool grabbing_ = false;
     platform::x11::InputGrab grab_;
+    std::optional<platform::x11::RealInputOnly> realInput_;
     ScreenCovers covers_{this};
     platform::x11::StayOnTop onTop_;
 };

@@ -1,5 +1,6 @@
 // The password prompt between a protected show and the desktop.
 #include "saver/core/password.h"
+#include "saver/core/password_gate.h"
 #include "saver/show/frm_get_pwd.h"
 #include "show_test_support.h"
 #include "tests/support/when_modal.h"
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QTest>
 
 using namespace morlo::show;
@@ -22,6 +24,7 @@ protected:
         picture("a.bmp", 50, 50, qRgb(90, 10, 10));
         state_.settings.PwdEnabled = QStringLiteral("-1");
         state_.settings.Password = morlo::core::MakePasswordHash(QStringLiteral("Secret"));
+        morlo::core::PasswordGate::process().reset();
     }
     // Presses a key on the show and answers the prompt it opens; false when none opened.
     bool pressKeyAnswering(const std::function<void(frmGetPwd&)>& answer) {
@@ -43,6 +46,11 @@ void type(frmGetPwd& p, const QString& text) {
 void press(frmGetPwd& p, Qt::Key key) { QTest::keyClick(p.windowHandle(), key); }
 
 void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+// The check runs off the event loop; its answer comes a moment later.
+bool answered(frmGetPwd& p) {
+    return QTest::qWaitFor([&] { return p.lblMsg->text() != morlo::core::kCheckingPassword; }, 5000);
+}
 
 TEST_F(Password, TheRightPasswordEndsTheShow) {
     open();
@@ -69,6 +77,8 @@ TEST_F(Password, RefusalsSendTheUserBackToTheShow) {
          [](frmGetPwd& p) {
              type(p, QStringLiteral("secret"));
              click(p.cmdOk);
+             EXPECT_EQ(p.lblMsg->text(), morlo::core::kCheckingPassword);
+             EXPECT_TRUE(answered(p));
              EXPECT_EQ(p.lblMsg->text(), QStringLiteral("Wrong."));
              EXPECT_EQ(p.txtPwd->text(), QStringLiteral("secret"));
              EXPECT_TRUE(p.txtPwd->hasFocus());
@@ -115,11 +125,52 @@ TEST_F(Password, AnEmptyPasswordAcceptsOnlyAnEmptyEntry) {
     pressKeyAnswering([](frmGetPwd& p) {
         type(p, QStringLiteral("x"));
         press(p, Qt::Key_Return);
+        EXPECT_TRUE(answered(p));
         EXPECT_TRUE(p.isVisible());
         press(p, Qt::Key_Backspace);
         click(p.cmdOk);
     });
     EXPECT_FALSE(show_->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// Typing goes on while a password is checked; Enter pressed meanwhile has the entry
+// checked as it then stands, after the wait a wrong one earns.
+TEST_F(Password, TheRightPasswordTypedWhileAWrongOneIsCheckedEndsTheShow) {
+    open();
+    tick();
+    QElapsedTimer took;
+    pressKeyAnswering([&](frmGetPwd& p) {
+        type(p, QStringLiteral("secret"));
+        press(p, Qt::Key_Return);
+        took.start();
+        for (int i = 0; i < 6; ++i) press(p, Qt::Key_Backspace);
+        type(p, QStringLiteral("Secret"));
+        press(p, Qt::Key_Return);
+        EXPECT_EQ(p.lblMsg->text(), morlo::core::kCheckingPassword);
+    });
+    EXPECT_EQ(state_.flags.PasswordAccepted, QStringLiteral("True"));
+    EXPECT_GE(took.elapsed(), 1000) << "the wait a wrong password earns";
+    EXPECT_FALSE(show_->isVisible());
+}
+
+// Whatever is clicked in the prompt, the next keys go on into the entry.
+TEST_F(Password, AClickOnAButtonLeavesTheKeysToTheEntry) {
+    open();
+    tick();
+    pressKeyAnswering([](frmGetPwd& p) {
+        type(p, QStringLiteral("Sec"));
+        QTest::mousePress(p.cmdCancel, Qt::LeftButton);
+        QTest::mouseMove(p.cmdCancel, QPoint(-50, -50));
+        QTest::mouseRelease(p.cmdCancel, Qt::LeftButton, {}, QPoint(-50, -50));
+        type(p, QStringLiteral("ret"));
+        EXPECT_EQ(p.txtPwd->text(), QStringLiteral("Secret"));
+        press(p, Qt::Key_Return);
+    });
+    EXPECT_EQ(state_.flags.PasswordAccepted, QStringLiteral("True"));
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+#include "stack_model.h"
+
+#include <algorithm>
+
+namespace platform::x11 {
+
+std::vector<StackModel::Child>::iterator StackModel::find(uint32_t window) {
+    return std::find_if(children_.begin(), children_.end(), [window](const Child& c) { return c.window == window; });
+}
+
+void StackModel::created(uint32_t window) {
+    destroyed(window);
+    children_.push_back({window, false});
+}
+
+void StackModel::destroyed(uint32_t window) {
+    if (const auto it = find(window); it != children_.end()) children_.erase(it);
+}
+
+void StackModel::mapped(uint32_t window, bool on) {
+    if (const auto it = find(window); it != children_.end()) it->mapped = on;
+}
+
+void StackModel::restacked(uint32_t window, uint32_t above) {
+    const auto it = find(window);
+    if (it == children_.end()) return;
+    const Child moved = *it;
+    children_.erase(it);
+    const auto below = above == 0 ? children_.end() : find(above);
+    children_.insert(below == children_.end() ? children_.begin() : below + 1, moved);
+}
+
+void StackModel::circulated(uint32_t window, bool toTop) {
+    const auto it = find(window);
+    if (it == children_.end()) return;
+    const Child moved = *it;
+    children_.erase(it);
+    children_.insert(toTop ? children_.end() : children_.begin(), moved);
+}
+
+bool StackModel::inOrder(const Layers& ours, const std::function<bool(uint32_t)>& drawn) const {
+    bool base = false;
+    bool over = false;
+    for (const Child& c : children_) {
+        const auto it = ours.find(c.window);
+        if (it == ours.end()) {
+            if (base && c.mapped && drawn(c.window)) return false;
+        } else if (it->second == Layer::Base) {
+            if (over) return false;
+            base = true;
+        } else {
+            if (!base) return false;
+            over = true;
+        }
+    }
+    return true;
+}
+
+std::vector<uint32_t> StackModel::raiseOrder(const Layers& ours) const {
+    std::vector<uint32_t> order;
+    for (const Layer layer : {Layer::Base, Layer::Over})
+        for (const Child& c : children_)
+            if (const auto it = ours.find(c.window); it != ours.end() && it->second == layer) order.push_back(c.window);
+    return order;
+}
+
+}  // namespace platform::x11
