@@ -2,6 +2,7 @@
 
 #include <QColorDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <utility>
 
 namespace platform::forms {
@@ -27,9 +28,17 @@ std::optional<QColor> ShowColor(const QColor& initial, QWidget* parent) {
 
 std::optional<QFont> ShowFont(const QFont& initial, QWidget* parent) {
     if (fontHandler()) return fontHandler()(initial);
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, initial, parent, QString(), QFontDialog::ScalableFonts);
-    if (!ok) return std::nullopt;
+    // The dialog lists installed faces only: it opens on the face a stored name such as
+    // "Arial" is drawn with, and that face left as it was keeps the stored name.
+    QFont drawn(initial);
+    drawn.setFamily(QFontInfo(initial).family());
+    QFontDialog dialog(parent);
+    dialog.setOptions(QFontDialog::ScalableFonts);
+    dialog.setCurrentFont(drawn);
+    const QString opened = dialog.currentFont().family();
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    QFont chosen = dialog.selectedFont();
+    if (chosen.family() == opened) chosen.setFamily(initial.family());
     return chosen;
 }
 

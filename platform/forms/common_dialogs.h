@@ -16,7 +16,9 @@ using FontDialogHandler = std::function<std::optional<QFont>(const QFont& initia
 
 // The colour chosen, or nothing when the user cancelled.
 std::optional<QColor> ShowColor(const QColor& initial, QWidget* parent = nullptr);
-// The font chosen among the scalable fonts, or nothing when the user cancelled.
+// The font chosen among the scalable fonts, or nothing when the user cancelled. The
+// dialog opens on the face `initial` is drawn with; when the user keeps that face, the
+// answer keeps `initial`'s family name.
 std::optional<QFont> ShowFont(const QFont& initial, QWidget* parent = nullptr);
 
 // Replace the real dialogs; an empty handler restores them. Each returns the previous one.

@@ -11,6 +11,10 @@
 #include "tests/support/files.h"
 
 #include <QCheckBox>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QListView>
 #include <QClipboard>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -413,6 +417,69 @@ TEST_F(OverlayOptions, FontDialogKeepsNameAndSizeOnlyCancelKeepsThem) {
         EXPECT_EQ(field(0, 3), QStringLiteral("30"));
         ok(o);
     }});
+}
+
+// The real font dialog as the user sees it: it opens on the face the stored name is
+// drawn with, and only a face the user picks replaces the stored name.
+TEST_F(OverlayOptions, TheRealFontDialogKeepsTheStoredNameUnlessAnotherFaceIsPicked) {
+    colouredPicture("a.bmp", 600, 400, kRed);
+    const QString drawnFace = QFontInfo(QFont(QStringLiteral("Arial"))).family();
+    ASSERT_NE(drawnFace, QStringLiteral("Arial")) << "Arial is a substitute here";
+    const auto sizeBox = [](QFontDialog& d) {
+        for (QLineEdit* e : d.findChildren<QLineEdit*>())
+            if (!e->isReadOnly()) return e;
+        return static_cast<QLineEdit*>(nullptr);
+    };
+    const auto familyList = [](QFontDialog& d) { return d.findChildren<QListView*>().value(0); };
+    const struct {
+        const char* name;
+        std::function<void(QFontDialog&)> user;
+        QString family;
+        QString size;
+    } rows[] = {
+        {"Return, nothing touched", [](QFontDialog& d) { QTest::keyClick(&d, Qt::Key_Return); }, "Arial", "20"},
+        {"only the size typed",
+         [&](QFontDialog& d) {
+             QLineEdit* size = sizeBox(d);
+             ASSERT_NE(size, nullptr);
+             QTest::mouseDClick(size, Qt::LeftButton);
+             size->selectAll();
+             QTest::keyClicks(size, "26");
+             QTest::keyClick(size, Qt::Key_Return);
+         },
+         "Arial", "26"},
+        {"another face clicked",
+         [&](QFontDialog& d) {
+             QListView* families = familyList(d);
+             ASSERT_NE(families, nullptr);
+             const QModelIndexList found = families->model()->match(
+                 families->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("DejaVu Serif"), 1, Qt::MatchExactly);
+             ASSERT_FALSE(found.isEmpty());
+             families->scrollTo(found[0]);
+             QTest::mouseClick(families->viewport(), Qt::LeftButton, {}, families->visualRect(found[0]).center());
+             QTest::keyClick(&d, Qt::Key_Return);
+         },
+         "DejaVu Serif", "20"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        overlay(0, QStringLiteral("font"), QStringLiteral("Center"));
+        QString openedOn;
+        withOptions({[&](frmOverlay& o) {
+            const bool seen = tests::support::whenModal<QFontDialog>(
+                [&] { QTest::mouseClick(o.cmdFont, Qt::LeftButton); },
+                [&](QFontDialog& d) {
+                    openedOn = d.currentFont().family();
+                    row.user(d);
+                    if (d.isVisible()) d.reject();
+                });
+            EXPECT_TRUE(seen);
+            ok(o);
+        }});
+        EXPECT_EQ(openedOn, drawnFace) << "the dialog opens on the face the show draws with";
+        EXPECT_EQ(field(0, 1), row.family);
+        EXPECT_EQ(field(0, 3), row.size);
+    }
 }
 
 TEST_F(OverlayOptions, OkAndEscCloseAndUnlockThePreview) {
