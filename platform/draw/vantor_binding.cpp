@@ -26,7 +26,7 @@ Binding& binding() {
     return b;
 }
 
-// Installed, the engine is a private library in <bin>/../lib/morlo; built, it is in
+// Installed, the engine is a private library in <bin>/../MORLO_PRIVATE_LIBDIR; built, it is in
 // <bin>/../lib. Named in full, because a loader between the program and dlopen (a
 // sanitizer's) hides the program's own run path from a search by name.
 std::vector<std::string> besideExecutable() {
@@ -37,7 +37,7 @@ std::vector<std::string> besideExecutable() {
     const auto slash = exe.rfind('/');
     if (slash == std::string::npos) return {};
     const std::string dir = exe.substr(0, slash);
-    return {dir + "/../lib/morlo/libvantor.so", dir + "/../lib/libvantor.so"};
+    return {dir + "/../" MORLO_PRIVATE_LIBDIR "/libvantor.so", dir + "/../lib/libvantor.so"};
 }
 
 std::vector<std::string> candidates(const std::string& explicitPath) {

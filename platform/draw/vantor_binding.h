@@ -12,7 +12,7 @@ namespace platform::draw {
 
 // Runs one transition. The library is looked for, in order: the file named by
 // SetVantorLibrary or by the environment variable MORLO_VANTOR (only there when
-// given), then <directory of the executable>/../lib/morlo/libvantor.so (installed),
+// given), then <directory of the executable>/../<private libdir>/libvantor.so (installed),
 // <directory of the executable>/../lib/libvantor.so (built), then "libvantor.so" on
 // the loader's search path. Returns LibraryNotFound or EntryPointNotFound when
 // the call cannot be made; *result (when not null) receives SHOWBMP's result.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The Debian package of a build tree: cpack makes it, dpkg installs it into a scratch
-# root (dpkg --root, dependencies taken from the host), and the installed program runs
+# The Debian package of a build tree: cpack makes it, lintian finds no error and no
+# warning in it, dpkg installs it into a scratch root (dpkg --root, dependencies taken from the host), and the installed program runs
 # from there: --version, then a show of the installed samples under its own Xvfb,
 # which must load the engine and the drawing layer from the package, not the build,
 # and the same samples as a display hack on the root window.
@@ -37,23 +37,27 @@ for want in libqt6widgets6 libsdl2-mixer-2.0-0 libsodium23 qt6-qpa-plugins timgm
 done
 [[ $depends != *-dev* && $depends != *morlo* ]] || fail "Depends names a build or private package: $depends"
 
-# The scratch root has no shell, so the maintainer scripts (cpack's ldconfig call) run
-# outside it, with ldconfig stubbed so that the host's cache stays as it is.
+# What Debian asks of a package; its overrides say why each is overridden.
+lintian --fail-on error,warning "$deb" >"$scratch/lintian.out" 2>&1 ||
+  { cat "$scratch/lintian.out"; fail "lintian finds errors or warnings in $(basename "$deb")"; }
+# The private libraries ask for no ldconfig: there are no maintainer scripts at all.
+scripts=$(dpkg-deb -I "$deb" | grep -E '^ +[0-9]+ bytes, +[0-9]+ lines +[* ] +(pre|post)(inst|rm) ' || true)
+[ -z "$scripts" ] || fail "the package has maintainer scripts: $scripts"
+
 root=$scratch/root
-mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$scratch/stubs"
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 touch "$root/var/lib/dpkg/status"
-printf '#!/bin/sh\n' >"$scratch/stubs/ldconfig"
-chmod +x "$scratch/stubs/ldconfig"
 run_dpkg() {
-  PATH="$scratch/stubs:$PATH" dpkg --root="$root" --log="$scratch/dpkg.log" --force-not-root \
-    --force-script-chrootless --force-depends "$@" >"$scratch/dpkg.out" 2>&1 ||
+  dpkg --root="$root" --log="$scratch/dpkg.log" --force-not-root --force-depends "$@" >"$scratch/dpkg.out" 2>&1 ||
     { cat "$scratch/dpkg.out"; fail "dpkg $* failed"; }
 }
 run_dpkg -i "$deb"
 
-for f in usr/bin/morlo usr/bin/morlo-idle usr/lib/morlo/libvantor.so usr/lib/morlo/libmorlo_draw.so \
+private_dir=usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/morlo
+for f in usr/bin/morlo usr/bin/morlo-idle $private_dir/libvantor.so $private_dir/libmorlo_draw.so \
          usr/share/applications/morlo.desktop usr/share/icons/hicolor/scalable/apps/morlo.svg \
-         usr/share/xscreensaver/config/morlo.xml usr/share/man/man1/morlo.1.gz \
+         usr/share/xscreensaver/config/morlo.xml usr/share/man/man1/morlo.1.gz usr/share/man/man1/morlo-idle.1.gz \
+         usr/share/doc/morlo/copyright usr/share/doc/morlo/changelog.Debian.gz \
          usr/share/morlo/samples/morlo.ini usr/share/morlo/samples/MORLOTRN.DAT \
          usr/share/morlo/samples/01-sunrise.bmp usr/share/morlo/samples/tune.mid \
          usr/share/morlo/help/morlo211.html; do
@@ -61,7 +65,7 @@ for f in usr/bin/morlo usr/bin/morlo-idle usr/lib/morlo/libvantor.so usr/lib/mor
 done
 grep -q '^GFileDir=/usr/share/morlo/samples/' "$root/usr/share/morlo/samples/morlo.ini" ||
   fail "the sample settings do not point at the installed samples"
-for f in usr/bin/morlo usr/lib/morlo/libvantor.so usr/lib/morlo/libmorlo_draw.so; do
+for f in usr/bin/morlo $private_dir/libvantor.so $private_dir/libmorlo_draw.so; do
   sections=$(readelf -S "$root/$f")
   [[ $sections != *.debug_info* ]] || fail "/$f is installed with its debug info"
 done
@@ -85,8 +89,8 @@ env -u QT_QPA_PLATFORM MORLO_DIR="$samples/" XDG_RUNTIME_DIR="$scratch/run" XDG_
   SDL_AUDIODRIVER=dummy LD_DEBUG=files LD_DEBUG_OUTPUT="$scratch/ld" "$root/usr/bin/morlo" /S \
   >"$scratch/show.out" 2>&1 &
 show=$!
-# The loader names them through the run path, $ORIGIN/../lib/morlo.
-private="calling init: $root/usr/(bin/\.\./)?lib/morlo"
+# The loader names them through the run path, $ORIGIN/../lib/<triplet>/morlo.
+private="calling init: $root/usr/(bin/\.\./)?${private_dir#usr/}"
 for _ in $(seq 300); do
   grep -qsE "$private/libvantor\.so$" "$scratch"/ld.* && break
   kill -0 "$show" 2>/dev/null || break
