@@ -90,4 +90,10 @@ LockResult TakeLockFile(const QString& path) {
     return {};
 }
 
+void ReleaseLockFile(int fd, const QString& path) {
+    const QByteArray p = QFile::encodeName(path);
+    if (stillAt(fd, p)) ::unlink(p.constData());
+    ::close(fd);
+}
+
 }  // namespace morlo::core

@@ -33,7 +33,10 @@ bool isPrivateDirectory(const QString& dir) {
 // The last place: this user's own directory under the temporary directory, made
 // when missing; one that another user made first is no place.
 QString privateTemporaryDirectory() {
-    const QString dir = QDir::tempPath() + QStringLiteral("/morlo-") + QString::number(::geteuid());
+    // Empty when TMPDIR names no directory.
+    const QString temp = QDir::tempPath();
+    if (temp.isEmpty()) return {};
+    const QString dir = temp + QStringLiteral("/morlo-") + QString::number(::geteuid());
     ::mkdir(QFile::encodeName(dir).constData(), 0700);
     return isPrivateDirectory(dir) ? dir : QString();
 }
@@ -67,7 +70,7 @@ SingleInstance::SingleInstance(const QString& appDir, QObject* parent) : QObject
 
 SingleInstance::~SingleInstance() {
     server_.close();
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) ReleaseLockFile(fd_, lockPath_);
 }
 
 void SingleInstance::place(const QString& dir) {

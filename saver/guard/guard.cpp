@@ -10,6 +10,7 @@
 #include "guard.h"
 
 #include "platform/log/log.h"
+#include "platform/x11/display_claim.h"
 #include "platform/x11/input_grab.h"
 #include "platform/x11/keep_above.h"
 #include "platform/x11/real_input.h"
@@ -208,6 +209,13 @@ private:
 }  // namespace
 
 int RunGuard(const morlo::core::AppState& state, const QString& executable) {
+    // Two guards would fight over the stacking, each covering the other's prompt.
+    const platform::x11::DisplayClaim claim;
+    if (!claim.held()) {
+        platform::log::write(QStringLiteral(
+            "another morlo guards this display already (its screens are locked): this one does not start"));
+        return kAnotherGuard;
+    }
     Guard guard(state);
     return guard.run(executable);
 }

@@ -17,6 +17,8 @@ namespace morlo::guard {
 // them at the start; then it ends with kNotLocked, having locked nothing.
 inline constexpr std::chrono::milliseconds kGrabLimit{10000};
 inline constexpr int kNotLocked = 3;
+// The exit code when another guard holds this display already.
+inline constexpr int kAnotherGuard = 4;
 
 // Runs the show `executable` behind the guard; returns the exit code (0 once the
 // right password was given, kNotLocked when the screen could not be locked).

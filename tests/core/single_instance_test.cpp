@@ -219,6 +219,7 @@ TEST_F(Lock, NothingPlantedAtTheLockPathHoldsTheStartUp) {
             EXPECT_EQ(instance.lockPath(), path);
             EXPECT_FALSE(SingleInstance(app()).acquire());
         }
+        EXPECT_FALSE(QFileInfo(path).exists() || QFileInfo(path).isSymLink()) << "the lock goes with its holder";
         EXPECT_EQ(tests::support::contents(precious), "keep me");
         const QStringList aside = QDir(runtime.path()).entryList({"*.aside-*"}, QDir::AllEntries | QDir::System);
         EXPECT_EQ(aside.size(), c.movedAside ? 1 : 0);
@@ -229,7 +230,6 @@ TEST_F(Lock, NothingPlantedAtTheLockPathHoldsTheStartUp) {
             else
                 QFile::remove(planted);
         }
-        QFile::remove(path);
     }
 }
 

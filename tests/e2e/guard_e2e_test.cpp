@@ -5,6 +5,11 @@
 
 #include <csignal>
 #include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -38,6 +43,19 @@ std::optional<pid_t> childOf(pid_t parent) {
     }
     ::closedir(proc);
     return found;
+}
+
+// Sets or clears the immutable flag of a directory: nothing in it can be made, moved
+// or removed then, by root neither. False where the file system has no such flag.
+bool setImmutable(const std::string& dir, bool on) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
 }
 
 class Guard : public E2e {
@@ -195,6 +213,33 @@ TEST_F(Guard, AKeyInTheGraceSecondOfAMovementGetsOnePrompt) {
         4s);
     EXPECT_FALSE(again) << "a second prompt";
     EXPECT_EQ(morlo_->waitForExit(0ms), 0);
+}
+
+// No place for a lock at all (a runtime directory others may read, a program
+// directory nothing can be made in, no temporary directory): two starts on one
+// display still make one guard, and the second says why it ends.
+TEST(OneGuard, TwoStartsWithNoPlaceForALockMakeOneGuard) {
+    XServer x;
+    ProgramDir dir;
+    ASSERT_TRUE(x.ok());
+    dir.picture("a.bmp", 40, 40, kMagenta);
+    dir.protect("Secret");
+    dir.write();
+    ASSERT_EQ(::chmod(dir.runtimeDir().c_str(), 0755), 0);
+    ::close(::open((dir.path() + "/morlo.log").c_str(), O_WRONLY | O_CREAT, 0600));
+    if (!setImmutable(dir.path(), true)) GTEST_SKIP() << "the file system has no immutable directories";
+    const std::vector<std::string> noTemporary{"TMPDIR=" + dir.path()};
+    Morlo first(x, dir, {"/S"}, noTemporary);
+    EXPECT_TRUE(waitFor([&] { return x.shot().at(400, 300) == kMagenta; }, 10s)) << "the first show";
+    Morlo second(x, dir, {"/S"}, noTemporary);
+    EXPECT_EQ(second.waitForExit(10s), 4);
+    std::ifstream in(dir.path() + "/morlo.log");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("another morlo guards this display already"), std::string::npos) << log;
+    EXPECT_TRUE(first.running());
+    EXPECT_TRUE(childOf(first.pid()).has_value()) << "the first guard's show runs on";
+    EXPECT_TRUE(x.shot().at(400, 300) == kMagenta);
+    setImmutable(dir.path(), false);
 }
 
 }  // namespace
