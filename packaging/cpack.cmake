@@ -7,9 +7,10 @@ set(CPACK_PACKAGE_CONTACT "morlo maintainers <morlo@maintainers.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "slideshow screen saver with animated transitions")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Shows BMP and WMF pictures one after another, each centred on black, changing\n\
-with one of forty animated transitions chosen per slide, with optional overlay\n\
-text, wave sounds, MIDI music and a password. Runs from an idle hook (xss-lock,\n\
-xautolock) with /S, or as an XScreenSaver display hack.")
+with one of thirty-nine animated transitions (the engine has forty) chosen per\n\
+slide, with optional overlay text, wave sounds, MIDI music and a password. Runs\n\
+from an idle hook (xss-lock, xautolock) with /S, or as an XScreenSaver display\n\
+hack.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_PREFIX /usr)
 # The sample settings are written with the final prefix (packaging/CMakeLists.txt).

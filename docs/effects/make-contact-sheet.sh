@@ -21,7 +21,7 @@ convert -size "$size" pattern:checkerboard -fill '#c04000' -colorize 60 -gravity
   -pointsize 40 -fill yellow -stroke black -annotate 0 NEW "$work/new.png"
 
 tiles=()
-while IFS=$'\t' read -r number name; do
+while IFS=$'\t' read -r _ number name; do
   dir="$work/$number"
   frames=$("$probe" transition --effect "$number" --width 160 --height 120 --grain "$grain" \
     --old "$work/old.png" --new "$work/new.png" --frames "$dir")

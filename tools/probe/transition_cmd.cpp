@@ -74,7 +74,16 @@ struct FrameWriter {
 
 int runTransition(const Args& args) {
     if (hasFlag(args, "--list")) {
-        for (const auto& e : effects::kEffects) std::cout << e.number << "\t" << e.name << "\n";
+        // As the documents list them: the editor's order, then the engine's own.
+        const auto row = [](const std::string& position, const effects::Effect& e) {
+            std::string_view name = e.name;
+            while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+            std::cout << position << "\t" << e.number << "\t" << name << "\n";
+        };
+        for (size_t i = 0; i < effects::kEditorList.size(); ++i)
+            row(std::to_string(i), *effects::findEffect(effects::kEditorList[i].effect));
+        for (const auto& e : effects::kEffects)
+            if (e.listPosition == effects::kNotListed) row("-", e);
         return 0;
     }
     const auto effect = int16Option(args, "--effect", nullptr);
