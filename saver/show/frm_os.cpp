@@ -15,25 +15,31 @@ frmOS::frmOS(int width, int height)
 
 frmOS::~frmOS() { draw_destroy(Picture2); }
 
-platform::errors::Code frmOS::LoadPicture(const QString& path) {
-    // A directory is what a slide without a file name points at.
-    if (QFileInfo(path).isDir()) return platform::errors::Code::FileNotFound;
+platform::pictures::LoadRequest frmOS::request() const {
     // Of a picture larger than the composition only the middle that a centred copy
     // onto it reaches is kept; the rest would be cut off anyway.
     const QSize frame(Picture1.width(), Picture1.height());
-    const auto reachable = [frame](QSize natural) {
+    platform::pictures::LoadRequest request;
+    request.formats = morlo::core::pictureFormats(pictures);
+    request.keep = [frame](QSize natural) {
         const QPoint at = morlo::core::centreOffset(frame, natural);
         return QRect(QPoint(std::max(0, -at.x()), std::max(0, -at.y())), natural.boundedTo(frame));
     };
-    platform::pictures::LoadRequest request;
-    request.formats = morlo::core::pictureFormats(pictures);
-    request.keep = reachable;
     if (pictures.Scale != morlo::core::ScaleRule::Natural)
         request.size = [frame, rule = pictures.Scale](QSize natural) {
             return morlo::core::pictureRect(natural, frame, rule).size();
         };
+    return request;
+}
+
+platform::pictures::LoadResult frmOS::load(const QString& path, const platform::pictures::LoadRequest& request) {
+    // A directory is what a slide without a file name points at.
+    if (QFileInfo(path).isDir()) return {QImage(), platform::errors::Code::FileNotFound};
+    return platform::pictures::LoadPicture(path, request);
+}
+
+platform::errors::Code frmOS::hold(platform::pictures::LoadResult loaded) {
     const auto fill = [&] {
-        const auto loaded = platform::pictures::LoadPicture(path, request);
         if (loaded.error != platform::errors::Code::None) return loaded.error;
         const QImage& img = loaded.image;
         draw_resize(Picture2, img.width(), img.height());
@@ -47,6 +53,7 @@ platform::errors::Code frmOS::LoadPicture(const QString& path) {
         return platform::errors::Code::None;
     };
     const platform::errors::Code code = fill();
+    loaded.image = QImage();
 #ifdef __GLIBC__
     // The decoded picture (and the holder's old pixels) are free now, but large blocks
     // freed once stay in the heap: without this, every slide of a large picture left
@@ -55,5 +62,7 @@ platform::errors::Code frmOS::LoadPicture(const QString& path) {
 #endif
     return code;
 }
+
+platform::errors::Code frmOS::LoadPicture(const QString& path) { return hold(load(path, request())); }
 
 }  // namespace morlo::show

@@ -6,6 +6,7 @@
 
 #include "platform/draw/draw.h"
 #include "platform/errors/errors.h"
+#include "platform/pictures/picture_loader.h"
 #include "saver/core/picture_options.h"
 #include "saver/show/print_surface.h"
 
@@ -29,6 +30,13 @@ public:
     // is held cut to it, centred as it would be copied (so that a centred copy of the
     // holder shows the same pixels).
     platform::errors::Code LoadPicture(const QString& path);
+
+    // The same in two steps, so that the decoding can run on another thread: what to
+    // ask of the loader for the composition's size now; loading a file with it (no
+    // shared state: any thread); and putting the result into the holder.
+    platform::pictures::LoadRequest request() const;
+    static platform::pictures::LoadResult load(const QString& path, const platform::pictures::LoadRequest& request);
+    platform::errors::Code hold(platform::pictures::LoadResult loaded);
 };
 
 }  // namespace morlo::show

@@ -235,6 +235,7 @@ void frmShow::Timer2_Timer() {
         else
             state_.CurSoundName = File2.List(index.SoundIndex);
         ShowSlide();
+        decodeNextAhead();
         if (isYes(s.UseSound)) {
             if (s.ShowType == QLatin1String("Lst") || s.ShowType == QLatin1String("Ran") ||
                 (s.ShowType == QLatin1String("Seq") && isYes(s.SoundRepeat)))
@@ -318,7 +319,11 @@ void frmShow::ShowSlide() {
     if (path.isEmpty()) {
         draw_resize(OS->Picture2, 0, 0);
     } else {
-        const Code loaded = OS->LoadPicture(path);
+        // Decoded on its thread; the user may end the show meanwhile.
+        std::optional<platform::pictures::LoadResult> decoded =
+            decoder.take(path, frameSize(), OS->request(), [this] { return userEnded(); });
+        if (!decoded) return;
+        const Code loaded = OS->hold(std::move(*decoded));
         if (loaded == Code::None) heldPicture_ = path;
         next(loaded);
     }
@@ -370,6 +375,20 @@ void frmShow::ShowSlide() {
         Picture1->repaint();
     }
     emit slideShown(index.ImageIndex);
+}
+
+QSize frmShow::frameSize() const { return {OS->Picture1.width(), OS->Picture1.height()}; }
+
+// In Sequential and Playlist order the next picture is known: it decodes while this
+// one is on screen.
+void frmShow::decodeNextAhead() {
+    const QString& type = state_.settings.ShowType;
+    if (state_.flags.ShowAborted || (type != QLatin1String("Seq") && type != QLatin1String("Lst"))) return;
+    SlideIndexes next = index;
+    StepSlide(type, next, {File1.ListCount(), File2.ListCount(), state_.ValidCount}, pick);
+    const auto picture = morlo::core::slidePicture(state_, next.ImageIndex, File1.List(next.ImageIndex));
+    if (picture && !picture->name.isEmpty() && picture->path != heldPicture_)
+        decoder.ahead(picture->path, frameSize(), OS->request());
 }
 
 void frmShow::ComposeSlide() {

@@ -20,6 +20,7 @@
 #include "saver/core/app_state.h"
 #include "saver/core/pause.h"
 #include "saver/show/frm_os.h"
+#include "saver/show/picture_worker.h"
 #include "saver/show/print_surface.h"
 #include "saver/show/screen_cover.h"
 #include "saver/show/slide_order.h"
@@ -81,6 +82,9 @@ public:
     // as soon as the running slide has stopped, which it does at its next check.
     void endOnRequest();
 
+    // Decodes the slides' pictures off the event loop; tests slow its loader down.
+    PictureWorker decoder{&frmOS::load};
+
     // The slide picker and the clock of the show's waits; tests replace them.
     Picker pick = [](int n, int last) { return morlo::core::RandomPick(n, last); };
     morlo::core::DayClock clock = morlo::core::SecondsSinceMidnight;
@@ -115,6 +119,8 @@ private:
     void refitSlide();
     void fitSurfaces();
     void transitionFrameShown();
+    QSize frameSize() const;
+    void decodeNextAhead();
 
     class SlideBusy;
     QElapsedTimer listened_;  // since the last pass of the event loop during a transition
