@@ -11,6 +11,7 @@
 #include "platform/forms/panel_3d.h"
 #include "platform/forms/status_help.h"
 #include "platform/forms/twips.h"
+#include "platform/forms/window_handover.h"
 #include "platform/pictures/picture_loader.h"
 #include "saver/core/data_files.h"
 #include "saver/core/report_error.h"
@@ -96,6 +97,7 @@ bool askYesNo(const QString& title, const QString& text) {
 
 frmSetup::frmSetup(morlo::core::AppState& state, ShowWindow showWindow, QWidget* parent)
     : QDialog(parent), state_(state), showWindow_(std::move(showWindow)) {
+    platform::forms::installWindowHandover();
     setWindowTitle(morlo::core::kMainCaption);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowIcon(QIcon::fromTheme(QStringLiteral("morlo")));
