@@ -77,7 +77,7 @@ QStringList linesOf(const SlideTable& table) {
     return lines;
 }
 
-// The original file system ignored trailing blanks in a directory name.
+// A stored directory may end in blanks that are no part of its name.
 bool imageExists(const QStringList& record) {
     const QString& name = record.at(1);
     if (name.isEmpty()) return false;
