@@ -108,6 +108,8 @@ private:
     }
 
     void begin() {
+        // The grab may be reported held while it is being taken, and again after.
+        if (begun_) return;
         begun_ = true;
         giveUp_.stop();
         covers_.say({});
