@@ -9,6 +9,7 @@
 #include "saver/core/report_error.h"
 #include "saver/core/settings.h"
 #include "saver/core/single_instance.h"
+#include "saver/core/wayland_session.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -149,7 +150,12 @@ int Main(const QStringList& arguments, const QString& executableDir, const Modes
     } else {
         AppState state;
         LoadProgramSettings(state, executableDir);
-        if (show && state.settings.PwdEnabled == QLatin1String("-1") && modes.guardShow) {
+        const bool protectedShow = show && state.settings.PwdEnabled == QLatin1String("-1");
+        if (protectedShow && IsWaylandSession()) {
+            platform::forms::MsgBox(kPasswordNeedsXMessage, platform::forms::Buttons::Ok,
+                                    platform::forms::Icon::Exclamation);
+            code = kPasswordNeedsX;
+        } else if (protectedShow && modes.guardShow) {
             code = modes.guardShow(state);
         } else {
             LoadTables(state);

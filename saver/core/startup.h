@@ -48,6 +48,8 @@ StartMode StartModeOf(const QStringList& arguments, const QString& screensaverWi
 // window named cannot be drawn into.
 inline constexpr int kBadCommandLine = 2;
 inline constexpr int kNoWindow = 1;
+// A protected show asked for in a Wayland session: it did not start.
+inline constexpr int kPasswordNeedsX = 5;
 
 // Fills AppDir and the help file, then loads the settings and the four tables.
 void LoadEverything(AppState& state, const QString& executableDir);
@@ -61,7 +63,8 @@ void LoadTables(AppState& state);
 // part in the one-instance rule (a daemon runs one per screen, and its preview
 // beside them) and shows no boxes: their texts go to stderr only. With `PwdEnabled`
 // "-1" the show runs behind its guard (when `modes` has one); the guard holds the one
-// instance, loads only the settings, and its show takes no part in the rule.
+// instance, loads only the settings, and its show takes no part in the rule. In a
+// Wayland session a protected show does not start: a box says why.
 int Main(const QStringList& arguments, const QString& executableDir, const Modes& modes);
 
 // Runs one full-screen show and returns when its window has closed.

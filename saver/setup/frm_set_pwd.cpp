@@ -9,12 +9,14 @@
 #include "platform/forms/twips.h"
 #include "saver/core/password.h"
 #include "saver/core/report_error.h"
+#include "saver/core/wayland_session.h"
 #include "saver/setup/frm_pwd_msg.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace morlo::setup {
 
@@ -112,6 +114,12 @@ void frmSetPwd::buildHelp() {
 void frmSetPwd::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     Form_Activate();
+    // Said over the open dialog, before a password is set that could guard nothing.
+    if (morlo::core::IsWaylandSession())
+        QTimer::singleShot(0, this, [] {
+            platform::forms::MsgBox(morlo::core::kPasswordNeedsXMessage, platform::forms::Buttons::Ok,
+                                    platform::forms::Icon::Exclamation);
+        });
 }
 
 void frmSetPwd::Form_Activate() {

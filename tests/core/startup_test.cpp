@@ -3,6 +3,7 @@
 #include "saver/core/settings.h"
 #include "saver/core/single_instance.h"
 #include "saver/core/startup.h"
+#include "saver/core/wayland_session.h"
 #include "tests/support/recorded_boxes.h"
 
 #include <QApplication>
@@ -80,6 +81,52 @@ TEST_F(Startup, BoxesAnswerThemselvesFromTheStartOfAShowOn) {
         EXPECT_EQ(inWindow, c.showMode);
         EXPECT_FALSE(isShowMode());
     }
+}
+
+// In a Wayland session the password could guard nothing: the protected show does not
+// start and a box says why; without a password the show runs there as anywhere.
+TEST_F(Startup, AProtectedShowDoesNotStartInAWaylandSession) {
+    struct Case {
+        const char* name;
+        const char* variable;
+        const char* value;
+        const char* pwdEnabled;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"protected, WAYLAND_DISPLAY", "WAYLAND_DISPLAY", "wayland-0", "-1", false},
+        {"protected, XDG_SESSION_TYPE", "XDG_SESSION_TYPE", "wayland", "-1", false},
+        {"protected, an X session", "XDG_SESSION_TYPE", "x11", "-1", true},
+        {"unprotected, WAYLAND_DISPLAY", "WAYLAND_DISPLAY", "wayland-0", "0", true},
+    };
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    const QByteArray session = qgetenv("XDG_SESSION_TYPE");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qunsetenv("WAYLAND_DISPLAY");
+        qunsetenv("XDG_SESSION_TYPE");
+        qputenv(c.variable, c.value);
+        AppState saved;
+        saved.AppDir = dir_.path() + "/";
+        ApplyDefaultSettings(saved);
+        saved.settings.PwdEnabled = c.pwdEnabled;
+        ASSERT_EQ(SaveSettings(saved), platform::errors::Code::None);
+        boxes_.clear();
+        bool ran = false;
+        Modes modes{[&](AppState&) { ran = true; }, [](AppState&) {}};
+        modes.guardShow = [&](AppState&) {
+            ran = true;
+            return 0;
+        };
+        const int code = Main({"/S"}, dir_.path(), modes);
+        EXPECT_EQ(ran, c.runs);
+        EXPECT_EQ(code, c.runs ? 0 : kPasswordNeedsX);
+        EXPECT_EQ(boxes_.texts(), c.runs ? QStringList{} : QStringList{kPasswordNeedsXMessage});
+    }
+    qunsetenv("WAYLAND_DISPLAY");
+    qunsetenv("XDG_SESSION_TYPE");
+    if (!wayland.isEmpty()) qputenv("WAYLAND_DISPLAY", wayland);
+    if (!session.isEmpty()) qputenv("XDG_SESSION_TYPE", session);
 }
 
 TEST_F(Startup, ASecondInstanceRaisesTheFirstAndEnds) {

@@ -22,6 +22,29 @@ constexpr Rect kGuardPrompt{220, 225, 360, 150};
 // Its message, above the entry.
 constexpr Rect kGuardMessage{234, 239, 332, 90};
 
+// The processes whose parent is `parent`, ended ones not yet waited for included.
+int childrenOf(pid_t parent) {
+    DIR* proc = ::opendir("/proc");
+    if (!proc) return 0;
+    int n = 0;
+    while (const dirent* e = ::readdir(proc)) {
+        const std::string name = e->d_name;
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat("/proc/" + name + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        char state = 0;
+        pid_t ppid = 0;
+        rest >> state >> ppid;
+        n += ppid == parent;
+    }
+    ::closedir(proc);
+    return n;
+}
+
 // The process whose parent is `parent`, if there is one.
 std::optional<pid_t> childOf(pid_t parent) {
     DIR* proc = ::opendir("/proc");
@@ -169,6 +192,7 @@ TEST(GuardedStart, ABoxBeforeTheShowCostsNoSlide) {
     EXPECT_TRUE(waitFor([&] { return !x.hasWindow(kBoxTitle) && x.shot().at(400, 300) == kMagenta; }, 5s))
         << "the slide after the box";
     EXPECT_TRUE(childOf(morlo.pid()).has_value()) << "the show still runs";
+    EXPECT_EQ(childrenOf(morlo.pid()), 1) << "one show started, none left behind";
     EXPECT_TRUE(morlo.running());
 }
 
@@ -240,6 +264,40 @@ TEST(OneGuard, TwoStartsWithNoPlaceForALockMakeOneGuard) {
     EXPECT_TRUE(childOf(first.pid()).has_value()) << "the first guard's show runs on";
     EXPECT_TRUE(x.shot().at(400, 300) == kMagenta);
     setImmutable(dir.path(), false);
+}
+
+// In a Wayland session the protected show does not start: a box and stderr say the
+// password needs an X session, and no guard holds anything. The unprotected show runs.
+TEST(Wayland, AProtectedShowDoesNotStartAndSaysWhy) {
+    XServer x;
+    ProgramDir dir;
+    ASSERT_TRUE(x.ok());
+    dir.picture("a.bmp", 40, 40, kMagenta);
+    dir.protect("Secret");
+    dir.write();
+    Morlo morlo(x, dir, {"/S"}, {"WAYLAND_DISPLAY=wayland-9"});
+    ASSERT_TRUE(waitFor([&] { return x.hasWindow(kBoxTitle); }, 10s)) << "the box";
+    EXPECT_FALSE(childOf(morlo.pid()).has_value()) << "no show behind a guard";
+    EXPECT_FALSE(x.shot().at(400, 300) == kMagenta);
+    const OtherClient other(x);
+    EXPECT_FALSE(other.keyboardRefused()) << "nothing pretends to hold the keyboard";
+    x.key("Return");
+    EXPECT_EQ(morlo.waitForExit(5s), 5);
+    std::ifstream in(dir.path() + "/morlo.log");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("morlo: The password needs an X session."), std::string::npos) << log;
+}
+
+TEST(Wayland, AnUnprotectedShowRunsAsAnywhere) {
+    XServer x;
+    ProgramDir dir;
+    ASSERT_TRUE(x.ok());
+    dir.picture("a.bmp", 40, 40, kMagenta);
+    dir.write();
+    Morlo morlo(x, dir, {"/S"}, {"XDG_SESSION_TYPE=wayland"});
+    EXPECT_TRUE(waitFor([&] { return x.shot().at(400, 300) == kMagenta; }, 10s));
+    x.key("space");
+    EXPECT_EQ(morlo.waitForExit(3s), 0);
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ Morlo::Morlo(const XServer& server, const ProgramDir& dir, std::vector<std::stri
         const std::string entry = *e;
         const std::string key = entry.substr(0, entry.find('='));
         if (key != "QT_QPA_PLATFORM" && key != "DISPLAY" && key != "MORLO_DIR" && key != "XDG_RUNTIME_DIR" &&
-            key != "XSCREENSAVER_WINDOW")
+            key != "XSCREENSAVER_WINDOW" && key != "WAYLAND_DISPLAY" && key != "XDG_SESSION_TYPE")
             env.push_back(entry);
     }
     env.insert(env.end(), {"QT_QPA_PLATFORM=xcb", "SDL_AUDIODRIVER=dummy", "DISPLAY=" + server.name(),

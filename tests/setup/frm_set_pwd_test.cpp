@@ -9,6 +9,7 @@
 #include "platform/forms/panel_3d.h"
 #include "saver/core/password.h"
 #include "saver/core/settings.h"
+#include "saver/core/wayland_session.h"
 #include "tests/support/files.h"
 
 #include <QLabel>
@@ -79,6 +80,26 @@ TEST_F(Password, WithoutOneOnlyNewAndRetypeAreOpenAndOkWaitsForTheFirstCharacter
     EXPECT_TRUE(matches("abc"));
     EXPECT_FALSE(matches("ABC"));
     EXPECT_TRUE(boxes_.empty());
+}
+
+// In a Wayland session the dialog says, as it opens, that the password needs an X
+// session; in an X session it says nothing.
+TEST_F(Password, InAWaylandSessionTheDialogSaysThePasswordNeedsX) {
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    qunsetenv("XDG_SESSION_TYPE");
+    for (const bool onWayland : {true, false}) {
+        SCOPED_TRACE(onWayland);
+        if (onWayland)
+            qputenv("WAYLAND_DISPLAY", "wayland-0");
+        else
+            qunsetenv("WAYLAND_DISPLAY");
+        boxes_.clear();
+        openPwd();
+        QTest::qWait(50);
+        EXPECT_EQ(boxes_.texts(), onWayland ? QStringList{morlo::core::kPasswordNeedsXMessage} : QStringList{});
+        pwd_.reset();
+    }
+    if (!wayland.isEmpty()) qputenv("WAYLAND_DISPLAY", wayland);
 }
 
 // The Old box takes what New took: a long password can be confirmed, changed and removed.
