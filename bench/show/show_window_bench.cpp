@@ -1,17 +1,23 @@
 // The show against its goals at 1920 × 1080, everything measured side by side in
 // this one run, offscreen and, where Xvfb is installed, on an X server of its own:
 //   - a transition's frame on screen (the real show window, its flushes timed)
-//     against the engine alone on memory surfaces;
+//     against the floor: the engine alone on memory surfaces plus, on X, a
+//     shared-memory put of the rectangles that frame changed, on the same server;
 //   - the real program's resident memory idle between slides with a small and a
-//     4000 × 3000 picture, after some seconds of changing 4000 × 3000 slides, and
-//     its peak;
-//   - its CPU and wake-ups between slides, read from /proc on its own event loop;
-//   - on X, exec to the black show window against feh's exec to its first picture;
+//     4000 × 3000 picture (and at 3840 × 2160 on X), after some seconds of changing
+//     4000 × 3000 slides, and its peak while loading the large one, as measured;
+//     what it is made of (libraries, heap, shared memory);
+//   - CPU and wake-ups between slides, read from /proc, of the plain show and of
+//     the protected one (guard and show together);
+//   - on X, exec to the first picture's pixels on screen for the show and for feh,
+//     both watched by polling the screen's middle from a client of its own;
 //   - stretches against memcpy, as the effect benchmark measures them.
 // The frames run in a child process (this program with --frames) per platform.
 #include "effects/effect_list.h"
 #include "effects/vantor.h"
 #include "platform/draw/draw.h"
+#include "platform/x11/shm_presenter.h"
+#include "saver/core/password.h"
 #include "saver/show/frm_show.h"
 
 #include <QApplication>
@@ -45,14 +51,28 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 1920, kHeight = 1080;
 constexpr int16_t kGrain = 10;
-// The three: a strip, a stretch and a composed effect.
-constexpr int16_t kOnScreen[] = {0, 14, 25};
+// Strips, a stretch, a composed effect and blinds.
+constexpr int16_t kOnScreen[] = {0, 4, 14, 25, 35};
 constexpr int16_t kStretches[] = {6, 13, 14, 17};
 
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// The pictures' pixels at (x, y), 0xRRGGBB: detail everywhere, and the second
+// differs from the first in every pixel, as two photographs do.
+uint32_t picturePixel(int x, int y) {
+    return uint32_t((x * 7) & 255) << 16 | uint32_t((y * 3) & 255) << 8 | uint32_t(((x ^ y) >> 2) & 255);
+}
+uint32_t otherPixel(int x, int y) { return picturePixel(x, y) ^ 0x808080u; }
+
+DrawSurface screenOf(uint32_t (*pixel)(int, int)) {
+    DrawSurface s = draw_create(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) draw_pixels(s)[y * kWidth + x] = 0xFF000000u | pixel(x, y);
+    return s;
 }
 
 const effects::Effect& effectNumbered(int16_t number) {
@@ -96,15 +116,16 @@ std::optional<Flushes> timeFrames(DrawSurface target, Run run) {
 
 double perFrame(const Flushes& f) { return std::chrono::duration<double>(f.last - f.first).count() / (f.count - 1); }
 
+// From the first picture to the second, as the show's frames go.
 double engineFrameSeconds(int16_t effect) {
-    DrawSurface d = draw_create(kWidth, kHeight), p = draw_create(kWidth, kHeight);
-    std::fill_n(draw_pixels(p), kWidth * kHeight, 0xFF336699u);
+    DrawSurface d = screenOf(picturePixel), old = screenOf(picturePixel), p = screenOf(otherPixel);
     std::vector<double> s;
-    for (int rep = 0; rep < 5; ++rep)
+    for (int rep = 0; rep < 5; ++rep) {
+        draw_copy(d, 0, 0, kWidth, kHeight, old, 0, 0);
         if (auto f = timeFrames(d, [&] { SHOWBMP(d, 0, 0, kWidth, kHeight, p, 0, 0, effect, 0, kGrain); }))
             s.push_back(perFrame(*f));
-    draw_destroy(p);
-    draw_destroy(d);
+    }
+    for (DrawSurface k : {p, old, d}) draw_destroy(k);
     return median(s);
 }
 
@@ -153,9 +174,60 @@ morlo::core::AppState stateFor(const QString& directory) {
     return s;
 }
 
-// Child: each effect through the real show window, then on memory surfaces.
+struct Puts {
+    platform::x11::ShmPresenter* presenter = nullptr;
+    double seconds = 0;
+    int count = 0;
+};
+
+void putChanged(void* context, DrawSurface s) {
+    auto* p = static_cast<Puts*>(context);
+    DrawRect rects[DRAW_MAX_CHANGED_RECTS];
+    const int n = draw_take_changed_rects(s, rects);
+    const auto start = Clock::now();
+    p->presenter->put(s, rects, n);
+    p->seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    ++p->count;
+}
+
+// Seconds per frame of shared-memory puts of what each frame of the effect changed
+// from the first picture to the second, into a window of the screen's size: the
+// engine draws into the segment, only the puts are timed.
+double putSeconds(int16_t effect) {
+    QWidget window;
+    window.setAttribute(Qt::WA_NativeWindow);
+    window.setGeometry(0, 0, kWidth, kHeight);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) return 0;
+    auto presenter = platform::x11::ShmPresenter::forWindow(uint32_t(window.winId()));
+    if (!presenter || !presenter->memory().allocate) return 0;
+    DrawSurface d = draw_create(kWidth, kHeight), old = screenOf(picturePixel), p = screenOf(otherPixel);
+    draw_set_memory(d, &presenter->memory());
+    draw_keep_changed_rects(d, 1);
+    Puts puts{presenter.get()};
+    std::vector<double> s;
+    for (int rep = 0; rep < 5; ++rep) {
+        draw_set_flush_callback(d, nullptr, nullptr);
+        draw_copy(d, 0, 0, kWidth, kHeight, old, 0, 0);
+        draw_flush(d);
+        draw_take_changed(d);
+        draw_set_flush_callback(d, putChanged, &puts);
+        puts.seconds = 0;
+        puts.count = 0;
+        SHOWBMP(d, 0, 0, kWidth, kHeight, p, 0, 0, effect, 0, kGrain);
+        if (puts.count > 0) s.push_back(puts.seconds / puts.count);
+    }
+    draw_set_flush_callback(d, nullptr, nullptr);
+    draw_set_memory(d, nullptr);
+    for (DrawSurface k : {p, old, d}) draw_destroy(k);
+    return median(s);
+}
+
+// Child: each effect through the real show window, then on memory surfaces, then
+// (on X) the puts alone.
 int framesChild(int argc, char** argv, const QString& pictures) {
     QApplication app(argc, argv);
+    const bool onX = QGuiApplication::platformName() == QLatin1String("xcb");
     for (const int16_t number : kOnScreen) {
         const effects::Effect& e = effectNumbered(number);
         auto state = stateFor(pictures);
@@ -166,11 +238,13 @@ int framesChild(int argc, char** argv, const QString& pictures) {
             show.show();
             if (!QTest::qWaitFor([&] { return show.ShowStarted; }, 5000)) return 1;
             show.Timer2.stop();
-            for (int rep = 0; rep < 3; ++rep)
+            show.Timer2_Timer();  // the first picture up, from black
+            for (int rep = 0; rep < 5; ++rep)
                 if (auto f = timeFrames(show.visibleArea.handle(), [&] { show.Timer2_Timer(); }))
                     screen.push_back(perFrame(*f));
         }
-        std::printf("frame %d %.6f %.6f\n", number, median(screen), engineFrameSeconds(number));
+        std::printf("frame %d %.6f %.6f %.6f\n", number, median(screen), engineFrameSeconds(number),
+                    onX ? putSeconds(number) : 0.0);
         std::fflush(stdout);
     }
     return 0;
@@ -180,8 +254,26 @@ int framesChild(int argc, char** argv, const QString& pictures) {
 
 struct ProcStatus {
     double residentMb = 0, peakMb = 0;
-    long switches = 0;  // voluntary and involuntary
+    double filesMb = 0, anonMb = 0, sharedMb = 0;  // the resident memory's parts
+    long switches = 0;                             // voluntary and involuntary
 };
+
+// The process and the processes it started (a protected show's guard and its show).
+std::vector<pid_t> withChildren(pid_t pid) {
+    std::vector<pid_t> all{pid};
+    for (size_t i = 0; i < all.size(); ++i)
+        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool number = false;
+            const pid_t child = entry.toInt(&number);
+            if (!number) continue;
+            QFile f("/proc/" + entry + "/stat");
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            const QByteArray stat = f.readAll();
+            const QList<QByteArray> rest = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+            if (rest.size() > 1 && rest[1].toInt() == all[i]) all.push_back(child);
+        }
+    return all;
+}
 
 // Memory of the process; context switches of all its threads.
 ProcStatus statusOf(pid_t pid) {
@@ -195,8 +287,12 @@ ProcStatus statusOf(pid_t pid) {
         }
     };
     fields(QStringLiteral("/proc/%1/status").arg(pid), [&](const QByteArray& key, const QByteArray& value) {
-        if (key == "VmRSS:") s.residentMb = value.toDouble() / 1024;
-        if (key == "VmHWM:") s.peakMb = value.toDouble() / 1024;
+        const double mb = value.toDouble() / 1024;
+        if (key == "VmRSS:") s.residentMb = mb;
+        if (key == "VmHWM:") s.peakMb = mb;
+        if (key == "RssFile:") s.filesMb = mb;
+        if (key == "RssAnon:") s.anonMb = mb;
+        if (key == "RssShmem:") s.sharedMb = mb;
     });
     const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
     for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
@@ -213,6 +309,18 @@ double cpuSecondsOf(pid_t pid) {
     // Fields after the command's closing parenthesis; utime and stime are 14 and 15.
     const QList<QByteArray> rest = all.mid(all.lastIndexOf(')') + 2).split(' ');
     return rest.size() > 12 ? (rest[11].toDouble() + rest[12].toDouble()) / sysconf(_SC_CLK_TCK) : 0;
+}
+
+double cpuSecondsOf(const std::vector<pid_t>& pids) {
+    double sum = 0;
+    for (pid_t p : pids) sum += cpuSecondsOf(p);
+    return sum;
+}
+
+long switchesOf(const std::vector<pid_t>& pids) {
+    long sum = 0;
+    for (pid_t p : pids) sum += statusOf(p).switches;
+    return sum;
 }
 
 pid_t spawn(const QStringList& command, const QProcessEnvironment& env) {
@@ -244,32 +352,36 @@ void stop(pid_t pid) {
 }
 
 struct Idle {
-    double residentMb = 0, peakMb = 0, cpuPercent = 0, wakeupsPerSecond = 0;
+    ProcStatus memory;  // of the process that draws the show
+    double cpuPercent = 0, wakeupsPerSecond = 0;  // of all its processes
 };
 
 // The show with one picture, once its first slide is up and it waits for the next.
-Idle idleShow(const QString& program, const QString& dir, const QProcessEnvironment& env) {
+Idle idleShow(const QString& program, const QString& dir, const QProcessEnvironment& env, double window = 3.0) {
     QProcessEnvironment e = env;
     e.insert("MORLO_DIR", dir + "/");
     const pid_t pid = spawn({program, "/S"}, e);
-    // Up when its CPU time has stood still for half a second after the first tick.
+    // Up when the CPU time of all its processes has stood still for half a second
+    // after the first tick.
     QElapsedTimer t;
     t.start();
     double cpu = -1;
     int still = 0;
     while (t.elapsed() < 20000 && still < 5) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const double now = cpuSecondsOf(pid);
+        const double now = cpuSecondsOf(withChildren(pid));
         still = (now == cpu && t.elapsed() > 1000) ? still + 1 : 0;
         cpu = now;
     }
-    const ProcStatus before = statusOf(pid);
-    const double cpu0 = cpuSecondsOf(pid);
-    constexpr double kWindow = 3.0;
-    std::this_thread::sleep_for(std::chrono::duration<double>(kWindow));
-    const ProcStatus after = statusOf(pid);
-    Idle idle{after.residentMb, after.peakMb, 100 * (cpuSecondsOf(pid) - cpu0) / kWindow,
-              double(after.switches - before.switches) / kWindow};
+    const std::vector<pid_t> all = withChildren(pid);
+    const long switches0 = switchesOf(all);
+    const double cpu0 = cpuSecondsOf(all);
+    std::this_thread::sleep_for(std::chrono::duration<double>(window));
+    Idle idle;
+    // A protected show draws in the guard's child; a plain one in the process itself.
+    idle.memory = statusOf(all.back());
+    idle.cpuPercent = 100 * (cpuSecondsOf(all) - cpu0) / window;
+    idle.wakeupsPerSecond = double(switchesOf(all) - switches0) / window;
     stop(pid);
     return idle;
 }
@@ -285,47 +397,81 @@ double residentAfterSlidesMb(const QString& program, const QString& dir, const Q
     return mb;
 }
 
-// Milliseconds from exec to the first window mapped on the display, median of five.
-double execToMapMs(const QStringList& command, const QProcessEnvironment& env, const QByteArray& display) {
-    std::vector<double> ms;
-    for (int rep = 0; rep < 5; ++rep) {
-        xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
-        if (xcb_connection_has_error(c)) return 0;
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
-        xcb_flush(c);
-        const auto start = Clock::now();
-        const pid_t pid = spawn(command, env);
-        bool mapped = false;
-        while (!mapped && Clock::now() - start < std::chrono::seconds(10)) {
-            pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
-            poll(&p, 1, 100);
-            while (xcb_generic_event_t* ev = xcb_poll_for_event(c)) {
-                mapped = mapped || (ev->response_type & 0x7F) == XCB_MAP_NOTIFY;
-                free(ev);
-            }
-        }
-        if (mapped) ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        stop(pid);
-        xcb_disconnect(c);
-    }
-    return median(ms);
+// ---- Exec to the first picture's pixels on screen -------------------------------
+
+
+// Whether the screen's middle shows the middle of a 1024 × 768 picture centred at
+// its natural size: a block of 8 × 8 pixels, each exactly.
+bool pictureInTheMiddle(xcb_connection_t* c, xcb_window_t root) {
+    constexpr int kBlock = 8, kPw = 1024, kPh = 768;
+    const int x0 = kWidth / 2, y0 = kHeight / 2;
+    xcb_get_image_reply_t* r = xcb_get_image_reply(
+        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, int16_t(x0), int16_t(y0), kBlock, kBlock, ~0u), nullptr);
+    if (!r) return false;
+    const auto* p = reinterpret_cast<const uint32_t*>(xcb_get_image_data(r));
+    bool all = xcb_get_image_data_length(r) >= kBlock * kBlock * 4;
+    const int px = x0 - (kWidth - kPw) / 2, py = y0 - (kHeight - kPh) / 2;
+    for (int j = 0; all && j < kBlock; ++j)
+        for (int i = 0; all && i < kBlock; ++i) all = (p[j * kBlock + i] & 0xFFFFFF) == picturePixel(px + i, py + j);
+    std::free(r);
+    return all;
 }
+
+// Milliseconds from exec to the picture's pixels in the screen's middle, watched by
+// polling every millisecond; 0 when they did not come within ten seconds.
+double execToPictureMs(const QStringList& command, const QProcessEnvironment& env, const QByteArray& display) {
+    xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
+    if (xcb_connection_has_error(c)) return 0;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    double ms = 0;
+    const auto start = Clock::now();
+    const pid_t pid = spawn(command, env);
+    while (Clock::now() - start < std::chrono::seconds(10)) {
+        if (pictureInTheMiddle(c, root)) {
+            ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    stop(pid);
+    xcb_disconnect(c);
+    // The screen black again before the next start.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return ms;
+}
+
+struct Range {
+    std::vector<double> v;
+    double med() const { return median(v); }
+    QString text() const {
+        if (v.empty()) return "-";
+        const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+        return QString::number(med(), 'f', 1) + " [" + QString::number(*lo, 'f', 1) + "-" + QString::number(*hi, 'f', 1) + "]";
+    }
+};
 
 // ---- Set-up: pictures, screens -----------------------------------------------------
 
-void writePicture(const QString& path, int w, int h) {
+void writePicture(const QString& path, int w, int h, uint32_t (*pixel)(int, int) = picturePixel) {
     QImage img(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < w; ++x) row[x] = qRgb((x * 7) & 255, (y * 3) & 255, ((x ^ y) >> 2) & 255);
+        for (int x = 0; x < w; ++x) row[x] = 0xFF000000u | pixel(x, y);
     }
     img.convertToFormat(QImage::Format_RGB888).save(path, "BMP");
 }
 
+// The two full-screen pictures the frames go between, in turn.
+QString framesFolder(const QTemporaryDir& scratch) {
+    const QString dir = scratch.filePath("frames");
+    QDir().mkpath(dir);
+    writePicture(dir + "/a.bmp", kWidth, kHeight);
+    writePicture(dir + "/b.bmp", kWidth, kHeight, otherPixel);
+    return dir;
+}
+
 QString showFolder(const QTemporaryDir& scratch, const QString& name, int w, int h, int pictures = 1,
-                   int playspeed = 60000) {
+                   int playspeed = 60000, bool protectedShow = false) {
     const QString dir = scratch.filePath(name);
     QDir().mkpath(dir);
     writePicture(dir + "/picture.bmp", w, h);
@@ -336,8 +482,12 @@ QString showFolder(const QTemporaryDir& scratch, const QString& name, int w, int
     QFile ini(dir + "/morlo.ini");
     if (ini.open(QIODevice::WriteOnly)) {
         QTextStream out(&ini);
-        out << "[ssmorlo]\r\nGFileDir=" << dir << "/\r\nShowType=Seq\r\nPlayspeed=" << playspeed << "\r\nPwdEnabled=0\r\n"
+        out << "[ssmorlo]\r\nGFileDir=" << dir << "/\r\nShowType=Seq\r\nPlayspeed=" << playspeed << "\r\n"
             << "UseOverlay=False\r\nUseSound=False\r\nUseMidi=False\r\nUseFX=False\r\nShowThumbs=False\r\n";
+        if (protectedShow)
+            out << "PwdEnabled=-1\r\nPlayLength=" << morlo::core::MakePasswordHash(QStringLiteral("bench")) << "\r\n";
+        else
+            out << "PwdEnabled=0\r\n";
     }
     return dir;
 }
@@ -347,7 +497,7 @@ struct Xvfb {
     QByteArray display;
 };
 
-std::optional<Xvfb> startXvfb() {
+std::optional<Xvfb> startXvfb(const char* screen = "1920x1080x24") {
     const QString server = QStandardPaths::findExecutable("Xvfb");
     if (server.isEmpty()) return std::nullopt;
     int fds[2];
@@ -358,8 +508,8 @@ std::optional<Xvfb> startXvfb() {
         const int devnull = ::open("/dev/null", O_WRONLY);
         dup2(devnull, 2);
         const QByteArray exe = server.toLocal8Bit(), fd = QByteArray::number(fds[1]);
-        execl(exe.constData(), exe.constData(), "-displayfd", fd.constData(), "-screen", "0", "1920x1080x24",
-              "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+        execl(exe.constData(), exe.constData(), "-displayfd", fd.constData(), "-screen", "0", screen, "-nolisten",
+              "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -380,44 +530,63 @@ struct Platform {
     QByteArray display;  // empty offscreen
 };
 
-struct Figures {
-    std::map<int16_t, std::pair<double, double>> frames;  // on screen, engine alone
-    Idle small, large;
-    double afterSlidesMb = 0;
-    double startMs = 0, fehMs = 0;
+struct Frame {
+    double screen = 0, engine = 0, put = 0;
+    double floor() const { return engine + put; }
 };
 
-Figures measure(const Platform& p, const QString& self, const QString& program, const QString& smallDir,
-                const QString& largeDir, const QString& changingDir) {
+struct Figures {
+    std::map<int16_t, Frame> frames;
+    Idle small, large, guarded, uhd;
+    double afterSlidesMb = 0;
+    Range startMs, fehMs;
+};
+
+struct Folders {
+    QString small, large, changing, guarded, frames;
+};
+
+Figures measure(const Platform& p, const QString& self, const QString& program, const Folders& dirs) {
     Figures f;
     QProcess child;
     child.setProcessEnvironment(p.env);
-    child.start(self, {"--frames", smallDir});
+    child.start(self, {"--frames", dirs.frames});
     child.waitForFinished(300000);
     for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> w = line.split(' ');
-        if (w.size() == 4 && w[0] == "frame") f.frames[int16_t(w[1].toInt())] = {w[2].toDouble(), w[3].toDouble()};
+        if (w.size() == 5 && w[0] == "frame")
+            f.frames[int16_t(w[1].toInt())] = {w[2].toDouble(), w[3].toDouble(), w[4].toDouble()};
     }
-    f.small = idleShow(program, smallDir, p.env);
-    f.large = idleShow(program, largeDir, p.env);
-    f.afterSlidesMb = residentAfterSlidesMb(program, changingDir, p.env);
+    f.small = idleShow(program, dirs.small, p.env);
+    f.large = idleShow(program, dirs.large, p.env);
+    f.afterSlidesMb = residentAfterSlidesMb(program, dirs.changing, p.env);
     if (!p.display.isEmpty()) {
+        f.guarded = idleShow(program, dirs.guarded, p.env, 10.0);
         QProcessEnvironment withDir = p.env;
-        withDir.insert("MORLO_DIR", smallDir + "/");
-        f.startMs = execToMapMs({program, "/S"}, withDir, p.display);
+        withDir.insert("MORLO_DIR", dirs.small + "/");
         const QString feh = QStandardPaths::findExecutable("feh");
-        if (!feh.isEmpty()) f.fehMs = execToMapMs({feh, "-F", "-D", "60", smallDir + "/picture.bmp"}, p.env, p.display);
+        // Side by side: one start of each in turn.
+        for (int rep = 0; rep < 7; ++rep) {
+            if (const double ms = execToPictureMs({program, "/S"}, withDir, p.display)) f.startMs.v.push_back(ms);
+            if (!feh.isEmpty())
+                if (const double ms = execToPictureMs({feh, "-F", "-D", "60", dirs.small + "/picture.bmp"}, p.env, p.display))
+                    f.fehMs.v.push_back(ms);
+        }
     }
     return f;
 }
 
 void row(const char* what, const QStringList& cells) {
-    std::printf("  %-46s", what);
-    for (const QString& c : cells) std::printf(" %-26s", c.toUtf8().constData());
+    std::printf("  %-50s", what);
+    for (const QString& c : cells) std::printf(" %-34s", c.toUtf8().constData());
     std::printf("\n");
 }
 
 QString num(double v, int decimals = 1) { return QString::number(v, 'f', decimals); }
+
+QString parts(const ProcStatus& m) {
+    return num(m.residentMb) + " (libs " + num(m.filesMb) + ", heap " + num(m.anonMb) + ", shm " + num(m.sharedMb) + ")";
+}
 
 }  // namespace
 
@@ -427,9 +596,9 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir scratch;
     const QString self = QCoreApplication::applicationFilePath(), program = QStringLiteral(MORLO_PROGRAM);
-    const QString smallDir = showFolder(scratch, "small", 1024, 768);
-    const QString largeDir = showFolder(scratch, "large", 4000, 3000);
-    const QString changingDir = showFolder(scratch, "changing", 4000, 3000, 2, 1000);
+    const Folders dirs{showFolder(scratch, "small", 1024, 768), showFolder(scratch, "large", 4000, 3000),
+                       showFolder(scratch, "changing", 4000, 3000, 2, 1000),
+                       showFolder(scratch, "guarded", 1024, 768, 1, 60000, true), framesFolder(scratch)};
     const QString screen = scratch.filePath("screen.json");
     QFile config(screen);
     if (config.open(QIODevice::WriteOnly))
@@ -443,19 +612,27 @@ int main(int argc, char** argv) {
     offscreen.env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + screen);
     platforms.push_back(offscreen);
     const std::optional<Xvfb> x = startXvfb();
-    if (x) {
-        Platform onX{"X (Xvfb " + QString::fromLatin1(x->display) + ")", base, x->display};
+    auto onServer = [&](const Xvfb& server) {
+        Platform onX{"X (Xvfb " + QString::fromLatin1(server.display) + ")", base, server.display};
         onX.env.insert("QT_QPA_PLATFORM", "xcb");
-        onX.env.insert("DISPLAY", QString::fromLatin1(x->display));
-        platforms.push_back(onX);
-    }
+        onX.env.insert("DISPLAY", QString::fromLatin1(server.display));
+        return onX;
+    };
+    if (x) platforms.push_back(onServer(*x));
 
     // The stretches first, before the show's processes load the machine.
     std::map<int16_t, double> stretchShare;
     for (const int16_t e : kStretches) stretchShare[e] = stretchShareOfMemcpy(e);
     std::vector<Figures> figures;
-    for (const Platform& p : platforms) figures.push_back(measure(p, self, program, smallDir, largeDir, changingDir));
+    for (const Platform& p : platforms) figures.push_back(measure(p, self, program, dirs));
     if (x) stop(x->pid);
+    // A screen of 3840 × 2160 for the memory the show needs there.
+    if (x) {
+        if (const std::optional<Xvfb> uhd = startXvfb("3840x2160x24")) {
+            figures.back().uhd = idleShow(program, dirs.small, onServer(*uhd).env);
+            stop(uhd->pid);
+        }
+    }
 
     std::printf("\nThe show at 1920 x 1080\n");
     QStringList heads;
@@ -464,65 +641,76 @@ int main(int argc, char** argv) {
     for (const int16_t e : kOnScreen) {
         QStringList cells;
         for (const Figures& f : figures) {
-            const auto [screen, engine] = f.frames.count(e) ? f.frames.at(e) : std::pair{0.0, 0.0};
-            cells << num(screen * 1e3, 2) + " / " + num(engine * 1e3, 2) + " ms (" + num(engine > 0 ? screen / engine : 0, 2) + "x)";
+            const Frame fr = f.frames.count(e) ? f.frames.at(e) : Frame{};
+            cells << num(fr.screen * 1e3, 2) + " / " + num(fr.engine * 1e3, 2) + " + " + num(fr.put * 1e3, 2) + " ms (" +
+                         num(fr.floor() > 0 ? fr.screen / fr.floor() : 0, 2) + "x)";
         }
-        row((std::string(effectNumbered(e).name) + ": frame on screen / engine").c_str(), cells);
+        row((std::string(effectNumbered(e).name) + ": on screen / engine + put").c_str(), cells);
     }
     auto each = [&](auto cell) {
         QStringList cells;
         for (const Figures& f : figures) cells << cell(f);
         return cells;
     };
-    row("resident idle, 1024x768 picture (MB)", each([](const Figures& f) { return num(f.small.residentMb); }));
-    row("resident idle, 4000x3000 picture (MB)", each([](const Figures& f) { return num(f.large.residentMb); }));
+    row("resident idle, 1024x768 picture (MB)", each([](const Figures& f) { return parts(f.small.memory); }));
+    row("resident idle, 4000x3000 picture (MB)", each([](const Figures& f) { return parts(f.large.memory); }));
     row("resident after 8 s of 4000x3000 slides (MB)", each([](const Figures& f) { return num(f.afterSlidesMb); }));
-    row("peak, 1024x768 / 4000x3000 picture (MB)",
-        each([](const Figures& f) { return num(f.small.peakMb) + " / " + num(f.large.peakMb); }));
+    row("peak loading 4000x3000 / its idle (MB)",
+        each([](const Figures& f) { return num(f.large.memory.peakMb) + " / " + num(f.large.memory.residentMb); }));
     row("CPU between slides (% of a core), wake-ups/s", each([](const Figures& f) {
             return num(std::max(f.small.cpuPercent, f.large.cpuPercent), 2) + " %, " +
                    num(std::max(f.small.wakeupsPerSecond, f.large.wakeupsPerSecond));
         }));
-    if (x) row("exec to show window / feh's first picture (ms)", each([](const Figures& f) {
-                   return f.startMs > 0 ? num(f.startMs) + " / " + num(f.fehMs) : QString("-");
-               }));
+    if (x) {
+        const Figures& g = figures.back();
+        row("protected show (guard + show): CPU, wake-ups/s",
+            {"-", num(g.guarded.cpuPercent, 2) + " %, " + num(g.guarded.wakeupsPerSecond, 2)});
+        row("resident idle at 3840x2160 (MB)", {"-", parts(g.uhd.memory)});
+        row("exec to first picture on screen: show (ms)", {"-", g.startMs.text()});
+        row("exec to first picture on screen: feh -F (ms)", {"-", g.fehMs.text()});
+    }
     for (const int16_t e : kStretches)
         row((std::string(effectNumbered(e).name) + ": % of memcpy bandwidth").c_str(), {num(stretchShare[e])});
 
     // The goals, judged on X where it ran, else offscreen.
     const Figures& g = figures.back();
     double worstFrame = 0;
-    for (const auto& [e, f] : g.frames) worstFrame = std::max(worstFrame, f.second > 0 ? f.first / f.second : 0);
-    const double decodedLargeMb = 4000.0 * 3000 * 4 / (1024 * 1024);
+    for (const auto& [e, f] : g.frames) worstFrame = std::max(worstFrame, f.floor() > 0 ? f.screen / f.floor() : 0);
     double lowestStretch = 100;
     for (const auto& [e, s] : stretchShare) lowestStretch = std::min(lowestStretch, s);
+    const double peakBeyondIdle = g.large.memory.peakMb - g.large.memory.residentMb;
     struct Goal {
         const char* what;
         QString figure, target;
         bool met;
     };
     std::vector<Goal> goals{
-        {"1 frame on screen / engine alone (worst)", num(worstFrame, 2) + "x", "<= 1.5x", worstFrame <= 1.5},
-        {"2 resident idle, 1024x768 picture", num(g.small.residentMb) + " MB", "<= 40 MB", g.small.residentMb <= 40},
-        {"2 resident idle, 4000x3000 picture", num(g.large.residentMb) + " MB", "<= 60 MB", g.large.residentMb <= 60},
-        {"2 resident after 8 s of 4000x3000 slides", num(g.afterSlidesMb) + " MB", "<= 60 MB", g.afterSlidesMb <= 60},
-        {"2 peak beyond the decoded 4000x3000 picture", num(g.large.peakMb - decodedLargeMb) + " MB", "<= 40 MB",
-         g.large.peakMb - decodedLargeMb <= 40},
-        {"3 stretches, share of memcpy bandwidth (lowest)", num(lowestStretch) + " %", ">= 50 %", lowestStretch >= 50},
-        {"4 CPU between slides", num(std::max(g.small.cpuPercent, g.large.cpuPercent), 2) + " %, " +
-                                     num(std::max(g.small.wakeupsPerSecond, g.large.wakeupsPerSecond)) + " wake-ups/s",
+        {"1 frame on screen / floor (worst)", num(worstFrame, 2) + "x", "<= 1.3x", worstFrame > 0 && worstFrame <= 1.3},
+        {"4 resident idle at 1920x1080", num(g.small.memory.residentMb) + " MB", "<= 45 MB", g.small.memory.residentMb <= 45},
+        {"4 peak loading 4000x3000 beyond its idle", num(peakBeyondIdle) + " MB", "<= 15 MB", peakBeyondIdle <= 15},
+        {"5 stretches, share of memcpy bandwidth (lowest)", num(lowestStretch) + " %", ">= 50 %", lowestStretch >= 50},
+        {"- CPU between slides, plain show",
+         num(std::max(g.small.cpuPercent, g.large.cpuPercent), 2) + " %, " +
+             num(std::max(g.small.wakeupsPerSecond, g.large.wakeupsPerSecond)) + " wake-ups/s",
          "0 %, 0 wake-ups/s",
          std::max(g.small.cpuPercent, g.large.cpuPercent) == 0 &&
              std::max(g.small.wakeupsPerSecond, g.large.wakeupsPerSecond) == 0},
     };
-    if (x && g.fehMs > 0 && g.startMs > 0)
-        goals.push_back({"5 exec to show window / feh's first picture", num(g.startMs / g.fehMs, 2) + "x", "<= 1.5x",
-                         g.startMs / g.fehMs <= 1.5});
+    if (x) {
+        goals.push_back({"3 protected show between slides (guard + show)",
+                         num(g.guarded.cpuPercent, 2) + " %, " + num(g.guarded.wakeupsPerSecond, 2) + " wake-ups/s",
+                         "0.0 %, <= 1 wake-up/s", g.guarded.cpuPercent < 0.05 && g.guarded.wakeupsPerSecond <= 1});
+        goals.push_back({"4 resident idle at 3840x2160", num(g.uhd.memory.residentMb) + " MB", "<= 100 MB",
+                         g.uhd.memory.residentMb > 0 && g.uhd.memory.residentMb <= 100});
+    }
+    if (x && !g.fehMs.v.empty() && !g.startMs.v.empty())
+        goals.push_back({"2 exec to first picture / feh's", num(g.startMs.med() / g.fehMs.med(), 2) + "x", "<= 1.5x",
+                         g.startMs.med() / g.fehMs.med() <= 1.5});
     else
-        std::printf("\n  goal 5 not measured: it needs Xvfb and feh (installed for measuring only)\n");
+        std::printf("\n  goal 2 not measured: it needs Xvfb and feh (installed for measuring only)\n");
     std::printf("\nGoals (%s)\n", platforms.back().name.toUtf8().constData());
     for (const Goal& goal : goals)
-        std::printf("  %-50s %-28s target %-20s %s\n", goal.what, goal.figure.toUtf8().constData(),
+        std::printf("  %-50s %-30s target %-22s %s\n", goal.what, goal.figure.toUtf8().constData(),
                     goal.target.toUtf8().constData(), goal.met ? "met" : "NOT MET");
     return 0;
 }
