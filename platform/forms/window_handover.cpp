@@ -29,6 +29,10 @@ protected:
             if (auto* window = qobject_cast<QWindow*>(watched))
                 return swallowed(window, static_cast<QMouseEvent*>(event));
             break;
+        case QEvent::WindowStateChange:
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow() && widget->isMinimized())
+                restore(widget);
+            break;
         case QEvent::Hide:
             if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow() && widget->isModal())
                 returnTo(widget->parentWidget());
@@ -63,6 +67,23 @@ private:
             QWidget* target = QApplication::activeModalWidget();
             if (!target) target = opener;
             if (target && target->isVisible() && !target->isActiveWindow()) target->activateWindow();
+        });
+    }
+
+    // The program's windows have nothing to come back from: no task bar entry, no
+    // buttons of their own. A manager that minimises one (with its dialog or its
+    // opener, as some do) has it shown again at once.
+    static void restore(QWidget* window) {
+        QPointer<QWidget> w = window;
+        QTimer::singleShot(0, [w] {
+            if (!w || !w->isMinimized()) return;
+            w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+            w->show();
+            QWidget* top = QApplication::activeModalWidget();
+            if (top && top->isVisible()) {
+                top->raise();
+                top->activateWindow();
+            }
         });
     }
 

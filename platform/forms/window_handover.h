@@ -6,7 +6,10 @@
 //   release and double click that belong to it);
 // - when a modal window closes, the window the user returns to (the modal window now
 //   on top, else the closed window's parent) is activated and so gets the keys again.
-// Popups (menus, drop-down lists) take part in neither.
+// - a window the window manager minimises is shown again at once: the program's
+//   windows have no task bar entry to come back from, and some managers minimise a
+//   modal dialog's opener with it.
+// Popups (menus, drop-down lists) take no part in the clicks' rule.
 #pragma once
 
 namespace platform::forms {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -262,6 +263,83 @@ TEST_F(Setup, APasswordPromptDuringItsShowStaysAboveTheSetup) {
     EXPECT_TRUE(waitFor([&] { return setupBackAlone() && !prompt(); }, 3s)) << "the setup window is not back alone";
     clickInside(x_, at({kPanel3D2, kCmdCancel}));
     ASSERT_EQ(morlo->waitForExit(kExit), 0);
+}
+
+// No window manager gives the focus back when a dialog or a box closes: the window
+// the user returns to takes the keys again by itself.
+const std::string kMidiTitle = "Select Midi File";
+const std::string kPasswordTitle = "Set Password";
+const std::string kWrongTitle = "Change Password";
+
+TEST_F(Setup, AfterADialogClosesWithoutAWindowManagerTheSetupTakesTheKeys) {
+    dir_.set("UseMidi", "True");
+    const auto morlo = open();
+    clickInside(x_, at({kFrame3D8, kCmdSetMidi}));
+    ASSERT_TRUE(waitFor([&] { return x_.hasWindow(kMidiTitle); }, 3s)) << "no MIDI dialog";
+    x_.key("Escape");
+    ASSERT_TRUE(waitFor([&] { return !x_.hasWindow(kMidiTitle); }, 2s)) << "Esc did not close it";
+    EXPECT_TRUE(waitFor([&] { return x_.focused() == kShowTitle; }, 2s)) << "the focus is not back on the setup";
+    x_.keyWith("Alt_L", "c");
+    EXPECT_EQ(morlo->waitForExit(kExit), 0) << "Alt+C did not reach CANCEL";
+}
+
+TEST_F(Setup, AfterTheNotCorrectBoxThePasswordDialogTakesTheKeys) {
+    dir_.protect("Secret");
+    const auto morlo = open();
+    clickInside(x_, at({kFrame3D8, kCmdSetPwd}));
+    ASSERT_TRUE(waitFor([&] { return x_.hasWindow(kPasswordTitle); }, 3s)) << "no password dialog";
+    x_.type("wrong");
+    x_.key("Return");
+    ASSERT_TRUE(waitFor([&] { return x_.hasWindow(kWrongTitle); }, 3s)) << "no \"That is not correct.\" box";
+    x_.key("Return");
+    ASSERT_TRUE(waitFor([&] { return !x_.hasWindow(kWrongTitle); }, 2s));
+    EXPECT_TRUE(waitFor([&] { return x_.focused() == kPasswordTitle; }, 2s)) << "the focus is not back";
+    x_.type("Secret");
+    x_.key("Return");
+    ASSERT_TRUE(waitFor([&] { return !x_.hasWindow(kPasswordTitle); }, 3s)) << "the typed password did not arrive";
+    EXPECT_TRUE(waitFor([&] { return x_.focused() == kShowTitle; }, 2s));
+    x_.keyWith("Alt_L", "o");
+    ASSERT_EQ(morlo->waitForExit(kExit), 0) << "Alt+O did not reach OK";
+    EXPECT_EQ(setting("PlayLength"), "") << "the old password confirmed, nothing new: removed";
+}
+
+// Under a window manager that minimises a modal dialog and its opener together
+// (openbox does), both come back: nothing of the program would be left to click.
+TEST_F(Setup, UnderOpenboxAMinimisedDialogComesBackWithTheSetup) {
+    WindowManager wm(x_);
+    ASSERT_TRUE(wm.ok()) << "openbox did not start";
+    dir_.set("UseMidi", "True");
+    dir_.write();
+    Morlo morlo(x_, dir_, {});
+    std::vector<unsigned long> setup;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            setup = x_.clientsTitled(kShowTitle);
+            return setup.size() == 1 && x_.viewable(setup[0]) &&
+                   x_.shot().count(x_.placeOf(setup[0]), kFace) > kSetupSize.width * kSetupSize.height / 4;
+        },
+        kOpen))
+        << "the setup window did not appear";
+    window_ = x_.placeOf(setup[0]);
+    std::vector<unsigned long> dialog;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            if (x_.clientsTitled(kMidiTitle).empty()) clickInside(x_, at({kFrame3D8, kCmdSetMidi}));
+            return waitFor([&] { return !(dialog = x_.clientsTitled(kMidiTitle)).empty() && x_.viewable(dialog[0]); },
+                           1s);
+        },
+        5s))
+        << "no MIDI dialog";
+    x_.iconify(dialog[0]);
+    // Give openbox the time to minimise both; they must be back and stay.
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(waitFor([&] { return x_.viewable(dialog[0]) && x_.viewable(setup[0]); }, 3s))
+        << "the dialog and the setup are not back";
+    x_.key("Escape");
+    EXPECT_TRUE(waitFor([&] { return x_.clientsTitled(kMidiTitle).empty() || !x_.viewable(dialog[0]); }, 2s))
+        << "the dialog does not take the keys";
+    clickInside(x_, at({kPanel3D2, kCmdCancel}));
+    EXPECT_EQ(morlo.waitForExit(kExit), 0);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ inline constexpr Twips kCheck3D5{1635, 330, 1500, 285};
 inline constexpr Twips kCheck3D1{1635, 630, 1545, 285};
 inline constexpr Twips kChkPwdEnabled{1635, 1545, 1560, 285};
 inline constexpr Twips kCmdSetPwd{3240, 1530, 840, 270};
+inline constexpr Twips kCmdSetMidi{3240, 930, 840, 285};
 inline constexpr Twips kPanel3D2{180, 4710, 4200, 510};
 inline constexpr Twips kCmdOK{60, 60, 1000, 375};
 inline constexpr Twips kCmdShow{1075, 60, 1000, 375};

@@ -191,6 +191,58 @@ std::string XServer::focused() const {
     return title;
 }
 
+namespace {
+void collectTitled(Display* d, Window w, const std::string& title, std::vector<unsigned long>& found) {
+    char* name = nullptr;
+    if (XFetchName(d, w, &name) && name) {
+        if (title == name) found.push_back(w);
+        XFree(name);
+    }
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &n)) return;
+    for (unsigned i = 0; i < n; ++i) collectTitled(d, children[i], title, found);
+    if (children) XFree(children);
+}
+}  // namespace
+
+std::vector<unsigned long> XServer::clientsTitled(const std::string& title, int screen) const {
+    std::vector<unsigned long> found;
+    collectTitled(display_, RootWindow(display_, screen), title, found);
+    return found;
+}
+
+bool XServer::viewable(unsigned long window) const {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(display_, window, &a) && a.map_state == IsViewable;
+}
+
+Rect XServer::placeOf(unsigned long window, int screen) const {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(display_, window, &a)) return {};
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, window, RootWindow(display_, screen), 0, 0, &x, &y, &child);
+    return {x, y, a.width, a.height};
+}
+
+void XServer::iconify(unsigned long window, int screen) const {
+    XIconifyWindow(display_, window, screen);
+    XFlush(display_);
+}
+
+void XServer::keyWith(const std::string& modifier, const std::string& keysym) const {
+    const KeyCode held = XKeysymToKeycode(display_, XStringToKeysym(modifier.c_str()));
+    XTestFakeKeyEvent(display_, held, True, CurrentTime);
+    XFlush(display_);
+    sleepFor(kKeyGap);
+    key(keysym);
+    XTestFakeKeyEvent(display_, held, False, CurrentTime);
+    XFlush(display_);
+    sleepFor(kKeyGap);
+}
+
 void XServer::key(const std::string& keysym) const {
     const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym.c_str()));
     XTestFakeKeyEvent(display_, code, True, CurrentTime);
@@ -226,6 +278,41 @@ void XServer::click(int x, int y, int screen) const {
     XTestFakeButtonEvent(display_, 1, False, CurrentTime);
     XFlush(display_);
     sleepFor(kKeyGap);
+}
+
+WindowManager::WindowManager(const XServer& server) {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        ::setenv("DISPLAY", server.name().c_str(), 1);
+        ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    if (pid_ < 0) return;
+    Display* d = server.display();
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    ok_ = waitFor(
+        [&] {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            const bool set = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, AnyPropertyType, &type,
+                                                &format, &count, &after, &data) == Success &&
+                             data && count > 0;
+            if (data) XFree(data);
+            return set;
+        },
+        kServerStart);
+}
+
+WindowManager::~WindowManager() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
 }
 
 OtherClient::OtherClient(const XServer& server) : display_(XOpenDisplay(server.name().c_str())) {}

@@ -84,8 +84,20 @@ public:
     // functions, decorations), empty when it sets none.
     std::vector<long> motifHints(const std::string& title, int screen = 0) const;
 
+    // Windows with this title anywhere in the tree (a window manager reparents them),
+    // mapped or not: their ids.
+    std::vector<unsigned long> clientsTitled(const std::string& title, int screen = 0) const;
+    // Whether it is mapped and all its ancestors are: the user can see it.
+    bool viewable(unsigned long window) const;
+    // Where it is, in root coordinates.
+    Rect placeOf(unsigned long window, int screen = 0) const;
+    // Asks the window manager to minimise it, as a title bar's button does.
+    void iconify(unsigned long window, int screen = 0) const;
+
     // The user's devices.
     void key(const std::string& keysym) const;
+    // `keysym` pressed while `modifier` ("Alt_L", "Control_L") is held.
+    void keyWith(const std::string& modifier, const std::string& keysym) const;
     void type(const std::string& text) const;
     void moveTo(int x, int y, int screen = 0) const;
     void click(int x, int y, int screen = 0) const;
@@ -94,6 +106,22 @@ private:
     pid_t server_ = -1;
     std::string name_;
     _XDisplay* display_ = nullptr;
+};
+
+// A window manager on the server, Debian's openbox, for as long as this lives.
+class WindowManager {
+public:
+    explicit WindowManager(const XServer& server);
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    // It runs and has said so on the root window.
+    bool ok() const { return ok_; }
+
+private:
+    pid_t pid_ = -1;
+    bool ok_ = false;
 };
 
 // Another program on the same display, with a connection of its own.
