@@ -84,13 +84,16 @@ void KeepAbove::check() {
         const xcb_window_t top = topOf(c, cover.window, &root);
         if (top != XCB_NONE && roots_.count(root)) roots_[root].ours[top] = Layer::Base;
     }
+    // One not in sight yet (a window manager about to map its frame) has its place
+    // all the same; only one in sight can take the focus.
     for (const quint32 id : showWindows) {
         xcb_window_t root = XCB_NONE;
         const xcb_window_t top = topOf(c, id, &root);
-        if (top == XCB_NONE || !roots_.count(root) || !viewable(c, id)) continue;
+        if (top == XCB_NONE || !roots_.count(root)) continue;
         roots_[root].ours[top] = Layer::Over;
-        showTops.push_back(id);
+        if (viewable(c, id)) showTops.push_back(id);
     }
+    shown_ = std::set<quint32>(showWindows.begin(), showWindows.end());
     const xcb_window_t primary = known_.empty() ? XCB_NONE : known_.front().window;
     const auto focus = ownReply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     if (focus) {
@@ -180,8 +183,12 @@ void KeepAbove::onRoot(const void* message, Root& root, uint32_t rootId) {
                 xcb_map_window(c, r->window);
             }
         }
-        // A window manager framing one of the show's windows gives it a new top.
-        soon_.start();
+        // A window manager framing one of the show's windows gives it a new top, to be
+        // known before the frame is mapped.
+        if (shown_.count(r->window)) {
+            check();
+            return;
+        }
         break;
     }
     case XCB_CONFIGURE_NOTIFY: {

@@ -61,6 +61,7 @@ private:
     std::map<uint32_t, Root> roots_;
     std::map<uint32_t, bool> drawn_;
     std::set<quint32> focusWatched_;
+    std::set<quint32> shown_;  // the show's windows as last named
     QTimer soon_;
 };
 

@@ -62,4 +62,9 @@ void paintBlack(xcb_connection_t* c, xcb_window_t window) {
     }
 }
 
+void bypassWindowManager(xcb_connection_t* c, xcb_window_t window) {
+    const uint32_t on = 1;
+    xcb_change_window_attributes(c, window, XCB_CW_OVERRIDE_REDIRECT, &on);
+}
+
 }  // namespace platform::x11

@@ -47,4 +47,9 @@ void raiseInOrder(const std::vector<xcb_window_t>& stack, const Layers& ours,
 // picture of it.
 void paintBlack(xcb_connection_t* c, xcb_window_t window);
 
+// No window manager handles the window (it must not be mapped yet): it stays where
+// the program puts it, above or below, and nobody's close or iconify request to a
+// window manager reaches it.
+void bypassWindowManager(xcb_connection_t* c, xcb_window_t window);
+
 }  // namespace platform::x11

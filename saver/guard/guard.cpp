@@ -73,10 +73,12 @@ public:
         above_.start();
         grab_.start({[this] { return static_cast<QWindow*>(covers_.primary()); },
                      [this](QPoint global) { return coverAt(global); }});
-        if (grab_.held())
+        if (grab_.held()) {
             begin();
-        else
+        } else {
+            grabChanged();
             giveUp_.start();
+        }
         const int code = loop_.exec();
         grab_.stop();
         return code;

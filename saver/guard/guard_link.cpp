@@ -1,6 +1,9 @@
 // Input from the guard made into the show's Qt events.
 #include "guard_link.h"
 
+#include "platform/x11/x_connection.h"
+#include "platform/x11/x_windows.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -71,10 +74,18 @@ void GuardLink::showReady() {
 void GuardLink::reportAccepted() { socket_.send(kAccepted, true); }
 
 // Every window shown or hidden, the guard hears the new list at once.
+// The guard keeps them above its covers, which no window manager handles; one that
+// a window manager framed could not be raised over them (the manager decides where
+// its frames go), so none does. The show event comes before the window is mapped.
 bool GuardLink::eventFilter(QObject* watched, QEvent* event) {
     if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->isWindow())
+        static_cast<QWidget*>(watched)->isWindow()) {
+        auto* w = static_cast<QWidget*>(watched);
+        xcb_connection_t* c = platform::x11::XConnection();
+        if (event->type() == QEvent::Show && w != show_ && c)
+            platform::x11::bypassWindowManager(c, static_cast<xcb_window_t>(w->winId()));
         windowsChanged_.start();
+    }
     return QObject::eventFilter(watched, event);
 }
 

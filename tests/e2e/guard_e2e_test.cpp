@@ -45,29 +45,6 @@ int childrenOf(pid_t parent) {
     return n;
 }
 
-// The process whose parent is `parent`, if there is one.
-std::optional<pid_t> childOf(pid_t parent) {
-    DIR* proc = ::opendir("/proc");
-    if (!proc) return std::nullopt;
-    std::optional<pid_t> found;
-    while (const dirent* e = ::readdir(proc)) {
-        const std::string name = e->d_name;
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat("/proc/" + name + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        const auto close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream rest(line.substr(close + 1));
-        char state = 0;
-        pid_t ppid = 0;
-        rest >> state >> ppid;
-        if (ppid == parent && state != 'Z') found = std::stoi(name);
-    }
-    ::closedir(proc);
-    return found;
-}
-
 // Sets or clears the immutable flag of a directory: nothing in it can be made, moved
 // or removed then, by root neither. False where the file system has no such flag.
 bool setImmutable(const std::string& dir, bool on) {

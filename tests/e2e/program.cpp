@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -175,6 +177,28 @@ void Morlo::kill() {
     int status = 0;
     ::waitpid(pid_, &status, 0);
     status_ = 128 + SIGKILL;
+}
+
+std::optional<pid_t> childOf(pid_t parent) {
+    DIR* proc = ::opendir("/proc");
+    if (!proc) return std::nullopt;
+    std::optional<pid_t> found;
+    while (const dirent* e = ::readdir(proc)) {
+        const std::string name = e->d_name;
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat("/proc/" + name + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        char state = 0;
+        pid_t ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent && state != 'Z') found = std::stoi(name);
+    }
+    ::closedir(proc);
+    return found;
 }
 
 }  // namespace e2e

@@ -72,6 +72,9 @@ private:
     std::optional<int> status_;
 };
 
+// The process whose parent is `parent` (the guarded show of a guard), if there is one.
+std::optional<pid_t> childOf(pid_t parent);
+
 // The show window's title, and the title of every box without one of its own.
 inline const std::string kShowTitle = "Morlo Slideshow Screensaver";
 inline const std::string kBoxTitle = "SCRNSAVE:MORLO 2.11";

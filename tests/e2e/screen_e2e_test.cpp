@@ -2,6 +2,8 @@
 // start, windows mapped or raised over the show, and a second screen.
 #include "e2e_test.h"
 
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace e2e {
@@ -9,18 +11,33 @@ namespace {
 
 using Hold = E2e;
 
+// Until the lock holds both grabs nothing pretends to be locked: the screen says so
+// in words, the log says which grab is missing, and no slide shows; once they are
+// free the lock takes them and the show starts.
 TEST_F(Hold, AGrabHeldElsewhereAtTheStartIsTakenOnceReleased) {
     dir_.picture("a.bmp", 200, 100, kRed);
     dir_.protect("Secret");
     OtherClient menu(x_);
     ASSERT_TRUE(menu.holdGrabs());
+    const Rect words{80, 260, 640, 80};
     const auto morlo = start();
+    const auto said = [&] {
+        std::ifstream in(dir_.path() + "/morlo.log");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str().find("Waiting for the keyboard and the pointer: another program holds them. The screen is "
+                               "not locked yet.") != std::string::npos;
+    };
+    EXPECT_TRUE(waitFor(said, 3s)) << "the log says which grabs are missing";
     std::this_thread::sleep_for(2s);
-    EXPECT_TRUE(covered(0, {300, 250, 200, 100})) << "the screen is covered while the grab is elsewhere";
+    EXPECT_TRUE(covered(0, words)) << "the screen is covered while the grab is elsewhere";
+    EXPECT_GT(words.width * words.height - x_.shot().count(words, kBlack), 500) << "the words on the screen";
+    EXPECT_EQ(x_.shot().count(words, kRed), 0) << "a slide before the lock";
     EXPECT_TRUE(morlo->running());
     menu.releaseGrabs();
     const OtherClient other(x_);
     EXPECT_TRUE(waitFor([&] { return other.keyboardRefused() && other.pointerRefused(); }, 1s));
+    EXPECT_TRUE(waitFor([&] { return x_.shot().at(400, 300) == kRed; }, 5s)) << "the show once locked";
 }
 
 class WindowOver : public E2e, public testing::WithParamInterface<bool> {};

@@ -270,12 +270,12 @@ void XServer::moveTo(int x, int y, int screen) const {
     sleepFor(kKeyGap);
 }
 
-void XServer::click(int x, int y, int screen) const {
+void XServer::click(int x, int y, int screen, unsigned button) const {
     moveTo(x, y, screen);
-    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display_, button, True, CurrentTime);
     XFlush(display_);
     sleepFor(kKeyGap);
-    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    XTestFakeButtonEvent(display_, button, False, CurrentTime);
     XFlush(display_);
     sleepFor(kKeyGap);
 }

@@ -100,7 +100,7 @@ public:
     void keyWith(const std::string& modifier, const std::string& keysym) const;
     void type(const std::string& text) const;
     void moveTo(int x, int y, int screen = 0) const;
-    void click(int x, int y, int screen = 0) const;
+    void click(int x, int y, int screen = 0, unsigned button = 1) const;
 
 private:
     pid_t server_ = -1;

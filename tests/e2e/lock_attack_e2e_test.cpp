@@ -1,0 +1,399 @@
+// A protected show attacked by another X client, as anyone on the display can: its
+// windows asked to close, iconified, unmapped, destroyed, sent keys, grabs taken
+// before it starts, a menu opened in the guard's entry. The desktop (a window of the
+// attacker's own under the lock) never comes back into sight, never gets a key or a
+// click, and nobody else gets the grabs; only the right password ends the lock.
+#include "e2e_test.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace e2e {
+namespace {
+
+// Openbox, a window manager that honours close and iconify requests, on the test's
+// server; without it installed the cases that need it are skipped.
+class Openbox {
+public:
+    explicit Openbox(const XServer& x) : display_(x.display()) {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, STDOUT_FILENO);
+            ::dup2(null, STDERR_FILENO);
+            ::setenv("DISPLAY", x.name().c_str(), 1);
+            ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        up_ = waitFor([&] { return managing(); }, 5s);
+    }
+    ~Openbox() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    bool up() const { return up_; }
+
+private:
+    bool managing() const {
+        const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long n = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool found = XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW,
+                                              &type, &format, &n, &after, &data) == Success &&
+                           n == 1;
+        if (data) XFree(data);
+        return found;
+    }
+
+    Display* display_;
+    pid_t pid_ = -1;
+    bool up_ = false;
+};
+
+// The attacker: a client of its own, with a "desktop" window under the lock that
+// records every key and click it is given.
+class Attacker {
+public:
+    explicit Attacker(const XServer& x) : d_(XOpenDisplay(x.name().c_str())) {
+        const int s = DefaultScreen(d_);
+        XSetWindowAttributes a{};
+        a.background_pixel = WhitePixel(d_, s);
+        a.event_mask = KeyPressMask | ButtonPressMask;
+        a.override_redirect = True;
+        desktop_ = XCreateWindow(d_, RootWindow(d_, s), 0, 0, DisplayWidth(d_, s), DisplayHeight(d_, s), 0,
+                                 CopyFromParent, InputOutput, CopyFromParent,
+                                 CWBackPixel | CWEventMask | CWOverrideRedirect, &a);
+        XMapWindow(d_, desktop_);
+        XSetInputFocus(d_, desktop_, RevertToParent, CurrentTime);
+        XSync(d_, False);
+    }
+    ~Attacker() { XCloseDisplay(d_); }
+
+    // Every window of the lock's on the display, wherever it hangs in the tree: the
+    // covers, the show's window in the primary one, the prompts.
+    std::vector<Window> lockWindows() const {
+        std::vector<Window> found;
+        collect(DefaultRootWindow(d_), found);
+        return found;
+    }
+
+    void closeRequest(Window w) const {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.message_type = XInternAtom(d_, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(XInternAtom(d_, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(d_, w, False, NoEventMask, &e);
+        rootRequest(w, "_NET_CLOSE_WINDOW", {CurrentTime, 2});
+    }
+    void iconify(Window w) const {
+        rootRequest(w, "WM_CHANGE_STATE", {IconicState});
+        XIconifyWindow(d_, w, DefaultScreen(d_));
+    }
+    void unmap(Window w) const { XUnmapWindow(d_, w); }
+    void destroy(Window w) const { XDestroyWindow(d_, w); }
+
+    // Keys as XSendEvent makes them: the event's "sent" flag set.
+    void sendKeys(Window w, const std::string& text) const {
+        for (const char c : text) {
+            const KeySym sym = c == '\n' ? XK_Return : static_cast<KeySym>(std::tolower(c));
+            XEvent e{};
+            e.xkey.type = KeyPress;
+            e.xkey.window = w;
+            e.xkey.root = DefaultRootWindow(d_);
+            e.xkey.keycode = XKeysymToKeycode(d_, sym);
+            e.xkey.state = std::isupper(static_cast<unsigned char>(c)) ? ShiftMask : 0;
+            e.xkey.same_screen = True;
+            XSendEvent(d_, w, True, KeyPressMask, &e);
+            e.xkey.type = KeyRelease;
+            XSendEvent(d_, w, True, KeyReleaseMask, &e);
+        }
+        XSync(d_, False);
+    }
+
+    void sync() const { XSync(d_, False); }
+
+    // Keys and clicks the desktop window got since the last call.
+    int desktopInput() const {
+        XSync(d_, False);
+        int n = 0;
+        XEvent e;
+        while (XCheckWindowEvent(d_, desktop_, KeyPressMask | ButtonPressMask, &e)) ++n;
+        return n;
+    }
+
+    Display* display() const { return d_; }
+
+private:
+    void collect(Window w, std::vector<Window>& found) const {
+        char* name = nullptr;
+        if (XFetchName(d_, w, &name) && name) {
+            if (kShowTitle == name || kPromptTitle == name) found.push_back(w);
+            XFree(name);
+        }
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned n = 0;
+        if (!XQueryTree(d_, w, &root, &parent, &children, &n)) return;
+        for (unsigned i = 0; i < n; ++i) collect(children[i], found);
+        if (children) XFree(children);
+    }
+
+    void rootRequest(Window w, const char* type, std::vector<long> data) const {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.message_type = XInternAtom(d_, type, False);
+        e.xclient.format = 32;
+        for (size_t i = 0; i < data.size(); ++i) e.xclient.data.l[i] = data[i];
+        XSendEvent(d_, DefaultRootWindow(d_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    }
+
+    Display* d_;
+    Window desktop_ = 0;
+};
+
+enum class Phase { Show, ShowsPrompt, GuardsPrompt };
+enum class Attack { Close, Iconify, Unmap, Destroy };
+
+struct Case {
+    Phase phase;
+    Attack attack;
+    bool openbox;
+};
+
+std::string nameOf(const Case& c) {
+    const char* phases[] = {"Show", "ShowsPrompt", "GuardsPrompt"};
+    const char* attacks[] = {"Close", "Iconify", "Unmap", "Destroy"};
+    return std::string(attacks[int(c.attack)]) + "In" + phases[int(c.phase)] + (c.openbox ? "UnderOpenbox" : "");
+}
+
+constexpr Ms kRemade = 100ms;
+
+// The prompts sit in the middle of the screen; everywhere else only black may show.
+constexpr Rect kPrompts{180, 140, 440, 320};
+
+class Lock : public E2e {
+protected:
+    void SetUp() override {
+        E2e::SetUp();
+        dir_.picture("a.bmp", 40, 40, kMagenta);
+        dir_.protect("Secret");
+    }
+
+    void startLocked() {
+        attacker_ = std::make_unique<Attacker>(x_);
+        morlo_ = start();
+        ASSERT_TRUE(waitFor([&] { return x_.shot().at(400, 300) == kMagenta; }, 5s)) << "the show's slide";
+        ASSERT_TRUE(waitFor([&] { return (show_ = childOf(morlo_->pid())).has_value(); }, 2s)) << "the show";
+    }
+
+    void reach(Phase phase) {
+        if (phase == Phase::ShowsPrompt) {
+            x_.key("Shift_L");
+            ASSERT_TRUE(waitFor([&] { return !attacker_->lockWindows().empty() && promptUp(); }, 3s));
+        } else if (phase == Phase::GuardsPrompt) {
+            ::kill(*show_, SIGKILL);
+            ASSERT_TRUE(waitFor([&] { return promptUp(); }, 3s)) << "the guard's prompt";
+        }
+    }
+
+    // White (the message's ground) in the middle: a prompt is drawn.
+    bool promptUp() const { return x_.shot().count(kPrompts, kWhite) > 2000; }
+
+    // Nothing of the desktop in sight, and nobody else can take keyboard or pointer.
+    bool locked() const {
+        const Shot s = x_.shot();
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x)
+                if (!kPrompts.contains(x, y) && s.at(x, y) != kBlack) return false;
+        const OtherClient other(x_);
+        return other.keyboardRefused() && other.pointerRefused();
+    }
+
+    // Locked at every look for the next `span`.
+    bool lockedThroughout(Ms span) const {
+        const auto end = std::chrono::steady_clock::now() + span;
+        while (std::chrono::steady_clock::now() < end) {
+            if (!locked()) return false;
+            std::this_thread::sleep_for(50ms);
+        }
+        return true;
+    }
+
+    // From whatever is up (the show, its prompt, the guard's), the password ends it.
+    void unlockWith(const std::string& password) {
+        x_.key("Shift_L");
+        std::this_thread::sleep_for(700ms);
+        x_.type(password);
+        x_.key("Return");
+    }
+
+    std::string log() const {
+        std::ifstream in(dir_.path() + "/morlo.log");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    void TearDown() override {
+        if (show_ && ::kill(*show_, 0) == 0) ::kill(*show_, SIGKILL);
+        E2e::TearDown();
+    }
+
+    std::unique_ptr<Attacker> attacker_;
+    std::unique_ptr<Morlo> morlo_;
+    std::optional<pid_t> show_;
+};
+
+class WindowAttack : public Lock, public testing::WithParamInterface<Case> {};
+
+TEST_P(WindowAttack, LeavesTheDesktopOutOfReachAndTheRightPasswordEndsTheLock) {
+    const Case& c = GetParam();
+    std::optional<Openbox> wm;
+    if (c.openbox) {
+        wm.emplace(x_);
+        if (!wm->up()) GTEST_SKIP() << "openbox is not installed";
+    }
+    startLocked();
+    reach(c.phase);
+    const std::vector<Window> windows = attacker_->lockWindows();
+    ASSERT_FALSE(windows.empty());
+    for (const Window w : windows) {
+        switch (c.attack) {
+        case Attack::Close: attacker_->closeRequest(w); break;
+        case Attack::Iconify: attacker_->iconify(w); break;
+        case Attack::Unmap: attacker_->unmap(w); break;
+        case Attack::Destroy: attacker_->destroy(w); break;
+        }
+    }
+    attacker_->sync();
+    attacker_->desktopInput();
+    // A destroyed window is gone at once; its new one is up within the next moments.
+    std::this_thread::sleep_for(kRemade);
+    EXPECT_TRUE(lockedThroughout(1500ms)) << "the desktop in sight or its grabs free";
+    x_.key("Shift_L");
+    x_.click(60, 60);
+    EXPECT_EQ(attacker_->desktopInput(), 0) << "the desktop got a key or a click";
+    EXPECT_TRUE(morlo_->running());
+    unlockWith("Secret");
+    EXPECT_EQ(morlo_->waitForExit(5s), 0);
+}
+
+std::vector<Case> allCases() {
+    std::vector<Case> cases;
+    for (const bool openbox : {false, true})
+        for (const Phase p : {Phase::Show, Phase::ShowsPrompt, Phase::GuardsPrompt})
+            for (const Attack a : {Attack::Close, Attack::Iconify, Attack::Unmap, Attack::Destroy})
+                cases.push_back({p, a, openbox});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPhase, WindowAttack, testing::ValuesIn(allCases()),
+                         [](const auto& info) { return nameOf(info.param); });
+
+// Keys another client sends count for nothing, in either prompt.
+class InAPrompt : public Lock, public testing::WithParamInterface<Phase> {};
+
+TEST_P(InAPrompt, SentKeysAreIgnored) {
+    startLocked();
+    reach(GetParam());
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(attacker_->display(), &focus, &revert);
+    std::vector<Window> targets = attacker_->lockWindows();
+    if (focus > PointerRoot) targets.push_back(focus);
+    for (const Window w : targets) attacker_->sendKeys(w, "Secret\n");
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(morlo_->running()) << "a sent password unlocked";
+    EXPECT_TRUE(locked());
+    x_.type("Secret");
+    x_.key("Return");
+    EXPECT_EQ(morlo_->waitForExit(5s), 0) << "the typed password, with nothing sent before it";
+}
+
+// A click on the black around the prompt takes nothing from it: typing goes on into
+// the entry.
+TEST_P(InAPrompt, AClickOnTheBlackLeavesTheKeysToThePrompt) {
+    startLocked();
+    reach(GetParam());
+    x_.click(100, 100);
+    x_.type("Secret");
+    x_.key("Return");
+    EXPECT_EQ(morlo_->waitForExit(5s), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prompts, InAPrompt, testing::Values(Phase::ShowsPrompt, Phase::GuardsPrompt),
+                         [](const auto& info) { return info.param == Phase::ShowsPrompt ? "Shows" : "Guards"; });
+
+TEST_F(Lock, AWrongPasswordMakesTheNextWaitASecond) {
+    startLocked();
+    reach(Phase::GuardsPrompt);
+    x_.type("secret");
+    x_.key("Return");
+    const auto wrong = std::chrono::steady_clock::now();
+    for (int i = 0; i < 6; ++i) x_.key("BackSpace");
+    x_.type("Secret");
+    x_.key("Return");
+    ASSERT_EQ(morlo_->waitForExit(5s), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - wrong, 1s) << "the right password was taken at once";
+}
+
+// The guard's entry has no menu: a right click and Escape, with another client
+// asking for the keyboard all the while, leave it nothing.
+TEST_F(Lock, ARightClickInTheGuardsEntryLetsNoGrabGo) {
+    startLocked();
+    reach(Phase::GuardsPrompt);
+    const OtherClient racer(x_);
+    int won = 0;
+    std::atomic<bool> racing = true;
+    std::thread race([&] {
+        while (racing) {
+            if (!racer.keyboardRefused() || !racer.pointerRefused()) ++won;
+            std::this_thread::sleep_for(10ms);
+        }
+    });
+    for (int i = 0; i < 3; ++i) {
+        x_.click(400, 350, 0, 3);
+        x_.key("Escape");
+    }
+    std::this_thread::sleep_for(500ms);
+    racing = false;
+    race.join();
+    EXPECT_EQ(won, 0);
+    x_.type("Secret");
+    x_.key("Return");
+    EXPECT_EQ(morlo_->waitForExit(5s), 0);
+}
+
+// Another program holds keyboard and pointer when the lock starts (an open menu, a
+// remote desktop) and never lets go: the guard says so and ends, having locked nothing.
+TEST_F(Lock, AGrabNeverReleasedEndsTheGuardWithoutALock) {
+    OtherClient menu(x_);
+    ASSERT_TRUE(menu.holdGrabs());
+    dir_.write();
+    Morlo morlo(x_, dir_);
+    EXPECT_EQ(morlo.waitForExit(14s), 3);
+    EXPECT_NE(log().find("the screen was not locked"), std::string::npos);
+    EXPECT_FALSE(x_.hasWindow(kShowTitle));
+}
+
+}  // namespace
+}  // namespace e2e
