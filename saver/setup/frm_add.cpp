@@ -172,8 +172,10 @@ void frmAdd::Drive1_Change() {
     normalPointer();
 }
 
+// The choice goes with the directory: its name must not stay in sight.
 void frmAdd::Dir1_Change() {
     File1->setPath(Dir1->path());
+    Label2->clear();
     Command3D2->setEnabled(false);
 }
 

@@ -55,7 +55,11 @@ frmOvlDisp::frmOvlDisp(morlo::core::AppState& state, const platform::forms::List
 
     help_ = new platform::forms::StatusHelp(
         this, {{Picture1.get(), kPictureHelp, HelpOn::Mouse, kContext}, {Label1, kLabelHelp, HelpOn::Mouse, kContext}},
-        [this](const QString& text) { setHelpLine(text); }, state_.HelpFile, kContext);
+        [this](const QString& text) {
+            if (!holdRefusal_) setHelpLine(text);
+        },
+        state_.HelpFile, kContext);
+    Picture1->installEventFilter(this);
 
     setGeometry(screenRect());
     setWindowState(Qt::WindowFullScreen);
@@ -74,9 +78,14 @@ void frmOvlDisp::Form_Load() {
 
 void frmOvlDisp::setHelpLine(const QString& text) { Panel3D1->setCaption(text); }
 
+void frmOvlDisp::placeHelpLine() {
+    const bool textBelow = Label1->geometry().center().y() > height() / 2;
+    Panel3D1->setGeometry(0, textBelow ? 0 : height() - kHelpLineHeight, width(), kHelpLineHeight);
+}
+
 void frmOvlDisp::resizeEvent(QResizeEvent*) {
     Picture1->setGeometry(0, 0, width(), height());
-    Panel3D1->setGeometry(0, height() - kHelpLineHeight, width(), kHelpLineHeight);
+    placeHelpLine();
     if (screen.width() == width() && screen.height() == height()) return;
     // The display follows the window; its stored picture is laid out again.
     OS.Picture1.resize(width(), height());
@@ -157,6 +166,7 @@ void frmOvlDisp::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 bool frmOvlDisp::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) holdRefusal_ = false;
     if (watched == Label1) {
         const auto* mouse = dynamic_cast<const QMouseEvent*>(event);
         switch (mouse ? event->type() : QEvent::None) {
@@ -186,7 +196,9 @@ QPoint frmOvlDisp::onPicture(const QMouseEvent* event) const {
 
 void frmOvlDisp::Label1_MouseDown(const QMouseEvent* event) {
     if (state_.tables.SlideOverlays.field(state_.CurSlide, 4) != QLatin1String("Custom")) {
+        // Read at leisure: the movements that follow do not replace it, the next press does.
         setHelpLine(kDragRefused);
+        holdRefusal_ = true;
         return;
     }
     dx_ = event->position().x();
@@ -216,6 +228,7 @@ void frmOvlDisp::Label1_MouseUp(const QMouseEvent* event) {
     auto& overlays = state_.tables.SlideOverlays;
     overlays.setField(state_.CurSlide, 6, QString::number(Label1->y()));
     overlays.setField(state_.CurSlide, 5, QString::number(Label1->x()));
+    placeHelpLine();
     Picture1_Paint();
 }
 

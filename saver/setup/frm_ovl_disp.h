@@ -66,6 +66,9 @@ public:
     // Draws the display again from its stored picture, with shadow and text.
     void Picture1_Paint();
     void setHelpLine(const QString& text);
+    // The help line runs along the bottom edge, or along the top while the text stands
+    // in the lower half, so that it never hides the text.
+    void placeHelpLine();
 
     void done(int result) override;
 
@@ -89,6 +92,7 @@ private:
     const platform::forms::ListBox& file1_;
     platform::forms::StatusHelp* help_ = nullptr;
     frmOverlay* options_ = nullptr;
+    bool holdRefusal_ = false;  // the drag refusal stays on the help line until a press
     // The grip point inside the label while it is dragged, in pixels.
     bool dragging_ = false;
     double dx_ = 0;

@@ -68,6 +68,7 @@ void PlaceOverlay(frmOvlDisp& preview) {
                                           static_cast<double>(preview.Picture1->height()), 0};
     if (const auto at = morlo::core::overlayPosition(record, frame, label->width(), label->height()))
         label->move(static_cast<int>(std::lround(at->x())), static_cast<int>(std::lround(at->y())));
+    preview.placeHelpLine();
     preview.Picture1_Paint();
 }
 

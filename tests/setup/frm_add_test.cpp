@@ -139,9 +139,11 @@ TEST_F(AddImage, ChoosingThenChangingDirectoryLeavesNothingSelected) {
     frmAdd& add = openAdd();
     chooseFile("x.bmp");
     EXPECT_TRUE(add.Command3D2->isEnabled());
+    EXPECT_EQ(add.Label2->text(), "x.bmp");
     openDirectory("sub");
     EXPECT_EQ(add.Dir1->path(), other_ + "/sub");
     EXPECT_FALSE(add.Command3D2->isEnabled());
+    EXPECT_EQ(add.Label2->text(), "") << "the chosen name goes with the choice";
     click(add.cmdOK);
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].text, "Nothing Selected");

@@ -57,6 +57,27 @@ TEST_F(OverlayPreview, PictureIsCentredAndTheLabelPlacedByPosition) {
     }
 }
 
+// The help line gives way to the text: wherever it is placed, the user sees it.
+TEST_F(OverlayPreview, TheHelpLineNeverHidesTheText) {
+    colouredPicture("a.bmp", 301, 151, kRed);
+    for (const char* position : {"Bottom", "Top", "Center"}) {
+        SCOPED_TRACE(position);
+        overlay(0, QStringLiteral("Overlay"), QString::fromLatin1(position));
+        frmOvlDisp& p = openPreview();
+        const QRect label = p.Label1->geometry();
+        EXPECT_FALSE(p.Panel3D1->geometry().intersects(label));
+        const QImage seen = p.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(count(seen, label, kWhite), count(shown(), label, kWhite)) << "all of the text is in sight";
+        preview_.reset();
+    }
+    overlay(0, QStringLiteral("Drag me"), QStringLiteral("Custom"), QStringLiteral("100"), QStringLiteral("50"));
+    frmOvlDisp& p = openPreview();
+    EXPECT_GT(p.Panel3D1->y(), 0);
+    drag(QPoint(10, 4), QPoint(100, p.height() - 60));
+    EXPECT_EQ(p.Panel3D1->y(), 0) << "dropped low, the text has the help line go up";
+    EXPECT_FALSE(p.Panel3D1->geometry().intersects(p.Label1->geometry()));
+}
+
 TEST_F(OverlayPreview, DragIsRefusedUnlessCustom) {
     colouredPicture("a.bmp", 100, 100, kRed);
     overlay(0, QStringLiteral("Drag me"), QStringLiteral("Center"), QStringLiteral("7"), QStringLiteral("8"));
@@ -67,11 +88,17 @@ TEST_F(OverlayPreview, DragIsRefusedUnlessCustom) {
     EXPECT_EQ(helpLine(), kDragRefused);
     QTest::mouseMove(p.Label1, QPoint(60, 40));
     QTest::mouseRelease(p.Label1, Qt::LeftButton, {}, QPoint(120, 80));
+    QTest::mouseMove(p.Label1, QPoint(2, 2));
+    QTest::mouseMove(p.Picture1.get(), QPoint(5, 5));
+    EXPECT_EQ(helpLine(), kDragRefused) << "the refusal stays while the pointer moves";
     EXPECT_EQ(p.Label1->pos(), before);
     EXPECT_EQ(field(0, 4), QStringLiteral("Center"));
     EXPECT_EQ(field(0, 5), QStringLiteral("7"));
     EXPECT_EQ(field(0, 6), QStringLiteral("8"));
     EXPECT_EQ(shown(), was);
+    QTest::mouseClick(p.Picture1.get(), Qt::LeftButton, {}, QPoint(8, 8));
+    QTest::mouseMove(p.Picture1.get(), QPoint(9, 9));
+    EXPECT_EQ(helpLine(), kPictureHelp) << "the next press ends it";
 }
 
 TEST_F(OverlayPreview, DragKeepsTheGripPointUnderThePointerAndStoresPixels) {
