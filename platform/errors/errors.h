@@ -7,7 +7,7 @@
 
 namespace platform::errors {
 
-enum class Code : int {
+enum class [[nodiscard]] Code : int {
     None = 0,
     InvalidProcedureCall = 5,
     OutOfMemory = 7,

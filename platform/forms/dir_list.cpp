@@ -9,6 +9,7 @@
 #include <QStorageInfo>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <tuple>
 
 namespace platform::forms {
 
@@ -42,7 +43,8 @@ DirList::DirList(QWidget* parent) : ListBox(parent) {
     setItemDelegate(new IndentDelegate(this));
     path_ = QDir::currentPath();
     fill();
-    connect(this, &ListBox::DblClick, this, [this] { setPath(highlighted()); });
+    // A folder that cannot be opened leaves the list where it was.
+    connect(this, &ListBox::DblClick, this, [this] { std::ignore = setPath(highlighted()); });
 }
 
 platform::errors::Code DirList::setPath(const QString& directory) {
@@ -75,7 +77,7 @@ QString DirList::highlighted() const {
 
 void DirList::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-        setPath(highlighted());
+        std::ignore = setPath(highlighted());
         event->accept();
         return;
     }

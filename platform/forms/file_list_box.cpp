@@ -1,11 +1,13 @@
 #include "file_list_box.h"
 
 #include <QDir>
+#include <tuple>
 
 namespace platform::forms {
 
 FileListBox::FileListBox(const QString& pattern, QWidget* parent) : ListBox(parent), files_(pattern) {
-    setPath(QDir::currentPath());
+    // A working directory that cannot be listed leaves the list empty.
+    std::ignore = setPath(QDir::currentPath());
 }
 
 platform::errors::Code FileListBox::setPath(const QString& directory) {
@@ -20,7 +22,8 @@ void FileListBox::setPattern(const QString& pattern) {
 }
 
 void FileListBox::Refresh() {
-    if (!path().isEmpty()) setPath(path());
+    // A directory gone since keeps the names it had.
+    if (!path().isEmpty()) std::ignore = setPath(path());
 }
 
 void FileListBox::fill() {

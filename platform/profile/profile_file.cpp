@@ -9,6 +9,7 @@
 
 #include <QRegularExpression>
 #include <string>
+#include <tuple>
 
 namespace platform::profile {
 
@@ -150,7 +151,8 @@ Code ProfileFile::save() const {
 QString GetPrivateProfileString(const QString& section, const QString& key, const QString& fallback,
                                 const QString& path) {
     ProfileFile file(path);
-    file.load();
+    // A file that cannot be read gives the fallback, as a missing key does.
+    std::ignore = file.load();
     return file.get(section, key, fallback);
 }
 

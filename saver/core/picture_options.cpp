@@ -1,6 +1,7 @@
 #include "picture_options.h"
 
 #include <array>
+#include <tuple>
 #include <utility>
 
 namespace morlo::core {
@@ -48,11 +49,13 @@ PictureOptions ReadPictureOptions(const platform::profile::ProfileFile& file) {
     return read;
 }
 
+// As with the settings beside them, what each key's write says is not looked at: the
+// save's own result is the one that counts.
 void WritePictureOptions(platform::profile::ProfileFile& file, const PictureOptions& options) {
-    file.set(kOwnSection, QStringLiteral("Pictures"), pictureSetText(options.Pictures));
-    file.set(kOwnSection, QStringLiteral("Scale"), scaleRuleText(options.Scale));
-    file.set(kOwnSection, QStringLiteral("Subfolders"),
-             options.Subfolders ? QStringLiteral("True") : QStringLiteral("False"));
+    std::ignore = file.set(kOwnSection, QStringLiteral("Pictures"), pictureSetText(options.Pictures));
+    std::ignore = file.set(kOwnSection, QStringLiteral("Scale"), scaleRuleText(options.Scale));
+    std::ignore = file.set(kOwnSection, QStringLiteral("Subfolders"),
+                           options.Subfolders ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
 }  // namespace morlo::core

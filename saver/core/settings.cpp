@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <array>
+#include <tuple>
 
 namespace morlo::core {
 
@@ -134,8 +135,9 @@ Code SaveSettings(const AppState& state) {
     QDir().mkpath(state.AppDir);
     platform::profile::ProfileFile file(settingsPath(state));
     if (const Code c = file.load(); c != Code::None && !platform::profile::isMissing(c)) return c;
+    // Each key's own result is not looked at; the save's is.
     for (const SettingRow& row : kSettingRows)
-        file.set(kSettingsSection, QString::fromLatin1(row.key), state.settings.*row.member);
+        std::ignore = file.set(kSettingsSection, QString::fromLatin1(row.key), state.settings.*row.member);
     WritePictureOptions(file, state.pictureOptions);
     return file.save();
 }

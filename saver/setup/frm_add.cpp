@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <tuple>
 
 namespace morlo::setup {
 
@@ -154,7 +155,8 @@ void frmAdd::Form_Load() {
     const QString start = !entryDir.isEmpty() ? entryDir : state_.settings.LastPath;
     if (!start.isEmpty()) {
         Drive1->setDrive(morlo::core::asDirectory(start));
-        Dir1->setPath(start);
+        // The opening ignores its errors: a folder gone since leaves the browser where it was.
+        std::ignore = Dir1->setPath(start);
     }
     previewFile_.clear();
     Check3D1->setChecked(morlo::core::isYes(state_.settings.ShowThumbs));
@@ -174,7 +176,8 @@ void frmAdd::Drive1_Change() {
 
 // The choice goes with the directory: its name must not stay in sight.
 void frmAdd::Dir1_Change() {
-    File1->setPath(Dir1->path());
+    // The folder the directory list just opened; one unreadable lists no files.
+    std::ignore = File1->setPath(Dir1->path());
     Label2->clear();
     Command3D2->setEnabled(false);
 }

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <cmath>
+#include <tuple>
 
 namespace morlo::setup {
 
@@ -72,7 +73,7 @@ frmOvlDisp::~frmOvlDisp() = default;
 void frmOvlDisp::Form_Load() {
     OverlayOptionsLoaded = false;
     morlo::core::FillOverlayDefaults(state_);
-    LoadSlideImage(*this, LoadMode::Preview);
+    std::ignore = LoadSlideImage(*this, LoadMode::Preview);
     Picture1->setFocus();
 }
 

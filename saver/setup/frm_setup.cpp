@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <tuple>
 
 namespace morlo::setup {
 
@@ -338,7 +339,9 @@ void frmSetup::Form_Load() {
     if (isNumber && value >= kSpeedMin && value <= kSpeedMax) HScroll2->setValue(value);
 
     Drive1->setDrive(state_.settings.GFileDir);
-    Dir1->setPath(state_.settings.GFileDir);
+    // The opening ignores its errors: a picture folder gone since leaves the browser
+    // where it was.
+    std::ignore = Dir1->setPath(state_.settings.GFileDir);
 
     switch (morlo::core::showKind(state_.settings.ShowType)) {
     case morlo::core::ShowKind::Sequential: List1->setListIndex(0); break;
@@ -495,7 +498,8 @@ void frmSetup::Drive1_Change() {
 }
 
 void frmSetup::Dir1_Change() {
-    File1->setPath(Dir1->path());
+    // The folder the directory list just opened; one unreadable lists no pictures.
+    std::ignore = File1->setPath(Dir1->path());
     if (File1->ListCount() > 0) state_.settings.GFileDir = Dir1->path();
     setDirectoryLabel(QStringLiteral(" images in directory."));
 }

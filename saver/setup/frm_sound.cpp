@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <tuple>
 
 namespace morlo::setup {
 
@@ -238,7 +239,8 @@ void frmSound::Drive1_Change() {
 // A slide's own sound is chosen by a click only: browsing for it leaves the start-up
 // sound's directory and the label with the slide's file as they are.
 void frmSound::Dir1_Change() {
-    File1->setPath(Dir1->path());
+    // The folder the directory list just opened; one unreadable lists no sounds.
+    std::ignore = File1->setPath(Dir1->path());
     auto& settings = state_.settings;
     switch (mode_) {
     case Mode::StartupSound:
@@ -301,7 +303,8 @@ void frmSound::cmdSnd_Click(int index) {
     auto& sounds = state_.tables.SlideSounds;
     sounds.ensure(state_.CurSlide);
     setSlideButtons();
-    setBrowser(sounds.field(state_.CurSlide, 0));
+    // Stepping ignores its errors: a slide's folder gone since leaves the browser where it was.
+    std::ignore = setBrowser(sounds.field(state_.CurSlide, 0));
     setWindowTitle(QStringLiteral("Select wave for ") + state_.tables.PlayList.field(state_.CurSlide, 1));
     Label2->setText(sounds.field(state_.CurSlide, 1));
 }

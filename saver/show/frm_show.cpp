@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScreen>
+#include <tuple>
 #include <utility>
 
 namespace morlo::show {
@@ -173,7 +174,7 @@ void frmShow::refitSlide() {
     refitAfterSlide_ = false;
     // The holder keeps only what the old size could show, so the picture is read
     // again; one that cannot be read now stays as it was held.
-    if (!heldPicture_.isEmpty()) OS->LoadPicture(heldPicture_);
+    if (!heldPicture_.isEmpty()) std::ignore = OS->LoadPicture(heldPicture_);
     OS->Picture1.clear();
     ComposeSlide();
     draw_copy(visibleArea.handle(), 0, 0, OS->Picture1.width(), OS->Picture1.height(), OS->Picture1.handle(), 0, 0);

@@ -48,7 +48,7 @@ protected:
 
     void pictures(const QStringList& names) {
         for (const QString& n : names) picture(n);
-        files_.setPath(pictures_);
+        ASSERT_EQ(files_.setPath(pictures_), platform::errors::Code::None);
     }
 
     void colouredPicture(const QString& name, int w, int h, QRgb colour) {
@@ -219,7 +219,7 @@ TEST_F(Transitions, SteppingStoresTheSlideAndShowsTheNextOnesRecord) {
         state_.settings.ShowType = kind;
         state_.tables.SlideTransitions.reset();
         playlist({"a.bmp", "b.bmp", "c.bmp"});
-        files_.setPath(pictures_);
+        ASSERT_EQ(files_.setPath(pictures_), platform::errors::Code::None);
         setRecord(1, {"39", "500", "9", "True"});
         setRecord(2, {"7", "", "", ""});
         frmTrans& t = openTrans(0);
@@ -271,7 +271,7 @@ struct PreviewRow {
 TEST_F(Transitions, PreviewRunsTheEngineFromThePreviousPictureAndEndsOnTheCurrentOne) {
     colouredPicture("a.bmp", 200, 100, kRed);
     colouredPicture("b.bmp", 120, 80, kBlue);
-    files_.setPath(pictures_);
+    ASSERT_EQ(files_.setPath(pictures_), platform::errors::Code::None);
     const PreviewRow rows[] = {
         {"Slide Left", 1, false, kRed, true},
         {"Push Up over black", 31, true, kBlack, true},
@@ -339,7 +339,7 @@ TEST_F(Transitions, PreviewRunsTheEngineFromThePreviousPictureAndEndsOnTheCurren
 
 TEST_F(Transitions, PreviewOfTheFirstSlideStartsFromBlack) {
     colouredPicture("a.bmp", 50, 50, kRed);
-    files_.setPath(pictures_);
+    ASSERT_EQ(files_.setPath(pictures_), platform::errors::Code::None);
     setRecord(0, {"1", "1", "10", "False"});
     frmTrans& t = openTrans(0);
     const DrawSurface disp = t.DispPic->surface().handle();
@@ -355,7 +355,7 @@ TEST_F(Transitions, PreviewOfTheFirstSlideStartsFromBlack) {
 TEST_F(Transitions, AnEngineThatCannotBeLoadedIsReportedAndThePreviewStillEndsOnThePicture) {
     colouredPicture("a.bmp", 50, 50, kRed);
     colouredPicture("b.bmp", 50, 50, kBlue);
-    files_.setPath(pictures_);
+    ASSERT_EQ(files_.setPath(pictures_), platform::errors::Code::None);
     setRecord(1, {"1", "1", "10", "False"});
     platform::draw::SetVantorLibrary("/nonexistent/libvantor.so");
     frmTrans& t = openTrans(1);

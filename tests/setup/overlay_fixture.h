@@ -48,7 +48,7 @@ protected:
     QString field(int k, int j) const { return state_.tables.SlideOverlays.field(k, j); }
 
     frmOvlDisp& openPreview(int slide = 0) {
-        files_.setPath(pictures_);
+        EXPECT_EQ(files_.setPath(pictures_), platform::errors::Code::None);
         state_.CurSlide = slide;
         preview_ = std::make_unique<frmOvlDisp>(state_, files_);
         preview_->show();
