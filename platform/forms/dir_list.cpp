@@ -27,6 +27,10 @@ public:
         shifted.rect.adjust(kIndent * std::min(index.data(kDepthRole).toInt(), kMaxIndent), 0, 0, 0);
         QStyledItemDelegate::paint(painter, shifted, index);
     }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) +
+               QSize(kIndent * std::min(index.data(kDepthRole).toInt(), kMaxIndent), 0);
+    }
 };
 
 QStringList ancestorsOf(const QString& dir) {

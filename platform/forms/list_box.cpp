@@ -1,7 +1,9 @@
 #include "list_box.h"
 
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QToolTip>
 
 namespace platform::forms {
 
@@ -49,6 +51,20 @@ void ListBox::focusInEvent(QFocusEvent* event) {
         if (none) selectionModel()->clear();
     }
     viewport()->update();
+}
+
+bool ListBox::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QListWidget::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const bool cut = index.isValid() && itemDelegate(index)->sizeHint(option, index).width() > viewport()->width();
+    if (cut)
+        QToolTip::showText(help->globalPos(), index.data(Qt::DisplayRole).toString(), viewport(), visualRect(index));
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -34,6 +34,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     // Taking the focus selects nothing: a list without a selection keeps none.
     void focusInEvent(QFocusEvent* event) override;
+    // A row too long for the list shows its whole text as a tooltip.
+    bool viewportEvent(QEvent* event) override;
 };
 
 }  // namespace platform::forms

@@ -63,9 +63,27 @@ int defaultIndex(const MessageRequest& r, const std::vector<ButtonSpec>& specs) 
     return r.defaultButton >= 0 && r.defaultButton < static_cast<int>(specs.size()) ? r.defaultButton : 0;
 }
 
+// A long run without blanks (a file name of 240 characters) gets invisible break points,
+// so that the box wraps it instead of growing wider than the screen.
+QString breakable(const QString& text) {
+    constexpr int kLongestRun = 40;
+    QString out;
+    int run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongestRun) {
+            out += QChar(0x200B);
+            run = 1;
+        }
+        out += c;
+    }
+    return out;
+}
+
 Answer showQtBox(const MessageRequest& r) {
     // Owned by the window that waits for it, so that window managers keep it above.
-    QMessageBox box(qtIcon(r.icon), r.title, r.text, QMessageBox::NoButton, QApplication::activeModalWidget());
+    QMessageBox box(qtIcon(r.icon), r.title, breakable(r.text), QMessageBox::NoButton,
+                    QApplication::activeModalWidget());
     const auto specs = buttonsFor(r.buttons);
     QMessageBox::StandardButtons all;
     for (const auto& s : specs) all |= s.button;

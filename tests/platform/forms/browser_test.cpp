@@ -6,7 +6,10 @@
 #include "platform/forms/list_box.h"
 
 #include <QDir>
+#include <QApplication>
 #include <QFile>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -171,6 +174,25 @@ TEST_F(Browser, FileListShowsThePatternsFilesWithNothingSelected) {
     EXPECT_EQ(files.ListCount(), 3);
     files.setPattern(QStringLiteral("*.txt"));
     EXPECT_EQ(rowsOf(files), QStringList{QStringLiteral("d.txt")});
+}
+
+// What the user does to read a name cut at the list's edge: rests the pointer on it.
+TEST_F(Browser, ARowCutAtTheEdgeShowsItsWholeNameAsATooltip) {
+    const QString longName = QString(240, QLatin1Char('x')) + QStringLiteral(".bmp");
+    ListBox list;
+    list.AddItem(QStringLiteral("a.bmp"));
+    list.AddItem(longName);
+    showAndFocus(list);
+    const auto restOn = [&](int row) {
+        QToolTip::hideText();
+        const QPoint at = list.visualItemRect(list.item(row)).center();
+        QHelpEvent hover(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list.viewport(), &hover);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_TRUE(restOn(0).isEmpty()) << "a name that fits has no tooltip";
+    EXPECT_TRUE(restOn(1) == longName);
+    QToolTip::hideText();
 }
 
 TEST_F(Browser, ListBoxClickRightPressAndFocus) {

@@ -3,7 +3,10 @@
 #include "platform/forms/message_box.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTemporaryFile>
 #include <QTest>
@@ -113,6 +116,36 @@ TEST_F(MessageBox, HasATitleBarOnTopAndNoWindowButtons) {
     EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+// The remove question about a 240-character name fits the screen, the name wrapped.
+TEST_F(MessageBox, ALongNameIsWrappedInsideTheScreen) {
+    const QString name = QString(240, QLatin1Char('n')) + QStringLiteral(".bmp");
+    bool seen = false;
+    QRect box;
+    QString shownText;
+    int lineHeight = 0;
+    int labelHeight = 0;
+    whenBoxIsUp(
+        [&](QMessageBox* b) {
+            box = b->frameGeometry();
+            auto* label = b->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            if (label) {
+                shownText = label->text();
+                lineHeight = label->fontMetrics().height();
+                labelHeight = label->height();
+            }
+            QTest::keyClick(b, Qt::Key_Escape);
+        },
+        seen);
+    MsgBox(QStringLiteral("Are you sure you want to remove \"") + name + QLatin1Char('"'), Buttons::YesNo,
+           Icon::Question, QStringLiteral("Delete List Item"), 1);
+    ASSERT_TRUE(seen);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(box)) << "the box stays inside the screen";
+    EXPECT_GE(labelHeight, 2 * lineHeight) << "the name is wrapped";
+    EXPECT_EQ(shownText.remove(QChar(0x200B)), QStringLiteral("Are you sure you want to remove \"") + name + "\"")
+        << "the text itself is the same";
 }
 
 TEST_F(MessageBox, InShowModeEveryBoxTakesItsDefaultAnswerByItself) {
