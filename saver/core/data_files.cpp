@@ -44,7 +44,7 @@ void reportLoadFailure(const AppState& state, const TableFile& file, Code code) 
             platform::forms::MsgBox(*file.missingMessage, platform::forms::Buttons::Ok, platform::forms::Icon::None);
         return;
     }
-    ReportError(code);
+    ReportError(code, {state.AppDir + *file.name, {}});
 }
 
 // Fills the table field by field, record by record, as the lines come.
@@ -91,13 +91,16 @@ void LoadOverlayText(AppState& state) { loadTable(state, kOverlays); }
 void LoadTransitions(AppState& state) { loadTable(state, kTransitions); }
 void LoadSounds(AppState& state) { loadTable(state, kSounds); }
 
-Code SaveDataFiles(const AppState& state) {
+Code SaveDataFiles(const AppState& state, QString* failedFile) {
     QDir().mkpath(state.AppDir);
     Code first = Code::None;
     for (const TableFile* file : kSaveOrder) {
-        const Code c =
-            platform::profile::writeTextLines(state.AppDir + *file->name, linesOf(state.tables.*file->table));
-        if (first == Code::None) first = c;
+        const QString path = state.AppDir + *file->name;
+        const Code c = platform::profile::writeTextLines(path, linesOf(state.tables.*file->table));
+        if (first == Code::None && c != Code::None) {
+            first = c;
+            if (failedFile) *failedFile = path;
+        }
     }
     return first;
 }

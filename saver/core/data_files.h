@@ -40,8 +40,9 @@ void LoadSounds(AppState& state);
 
 // Writes overlay text, playlist, sounds, transitions, in that order, creating AppDir
 // when missing. A file that cannot be written keeps its old content and the others
-// are still written; the first failure is returned, nothing is shown.
-platform::errors::Code SaveDataFiles(const AppState& state);
+// are still written; the first failure is returned (its file in `failedFile` when
+// given), nothing is shown.
+platform::errors::Code SaveDataFiles(const AppState& state, QString* failedFile = nullptr);
 
 // Moves the playlist entries whose image file exists to the front, in order, leaving
 // one empty record after them; ValidCount = their number. Trailing blanks of a

@@ -2,9 +2,52 @@
 
 #include "platform/forms/message_box.h"
 
+#include <QDir>
+
 namespace morlo::core {
 
 using platform::errors::Code;
+
+QString ReasonOf(Code code) {
+    switch (code) {
+    case Code::None: return QStringLiteral("No error");
+    case Code::OutOfMemory: return QStringLiteral("Not enough memory to hold it");
+    case Code::SubscriptOutOfRange: return QStringLiteral("A value outside its table");
+    case Code::DivisionByZero: return QStringLiteral("Division by zero");
+    case Code::BadFileName: return QStringLiteral("Not a name the file system takes");
+    case Code::FileNotFound: return QStringLiteral("No such file");
+    case Code::FileAlreadyOpen: return QStringLiteral("The file is in use");
+    case Code::DiskFull: return QStringLiteral("No space left on device");
+    case Code::InputPastEnd: return QStringLiteral("The file ends in the middle of a record");
+    case Code::DeviceUnavailable: return QStringLiteral("The drive cannot be reached, or is read-only");
+    case Code::PermissionDenied: return QStringLiteral("Permission denied");
+    case Code::PathNotFound: return QStringLiteral("No such folder");
+    case Code::InvalidFileFormat: return QStringLiteral("The picture is damaged or cut off");
+    case Code::InvalidPropertyValue: return QStringLiteral("A value out of range");
+    case Code::InvalidPicture: return QStringLiteral("Not a picture this program reads");
+    case Code::LibraryNotFound: return QStringLiteral("The transition engine libvantor.so cannot be loaded");
+    case Code::EntryPointNotFound: return QStringLiteral("The transition engine has no SHOWBMP");
+    default: return QStringLiteral("Error %1").arg(platform::errors::number(code));
+    }
+}
+
+QString ShownPath(const QString& path) {
+    const QString home = QDir::homePath();
+    if (home.isEmpty() || home == QLatin1String("/")) return path;
+    if (path == home) return QStringLiteral("~");
+    if (path.startsWith(home + QLatin1Char('/'))) return QLatin1Char('~') + path.mid(home.size());
+    return path;
+}
+
+QString FailureLine(Code code, const FailedAt& where) {
+    const QString place = where.path.isEmpty() ? QString() : ShownPath(where.path) + QStringLiteral(": ");
+    const QString outcome = where.outcome.isEmpty() ? QString() : where.outcome + QStringLiteral(": ");
+    return outcome + place + ReasonOf(code) + QLatin1Char('.');
+}
+
+QString NothingSavedLine(const QString& path, Code code) {
+    return FailureLine(code, {path, QStringLiteral("Nothing was saved")});
+}
 
 std::optional<QString> ErrorMessage(Code code) {
     switch (code) {
@@ -34,8 +77,16 @@ std::optional<QString> ErrorMessage(Code code) {
     }
 }
 
-void ReportError(Code code) {
-    if (const auto text = ErrorMessage(code))
+std::optional<QString> ErrorMessage(Code code, const FailedAt& where) {
+    const auto text = ErrorMessage(code);
+    if (!text || (where.path.isEmpty() && where.outcome.isEmpty())) return text;
+    return *text + QLatin1Char('\n') + FailureLine(code, where);
+}
+
+void ReportError(Code code) { ReportError(code, {}); }
+
+void ReportError(Code code, const FailedAt& where) {
+    if (const auto text = ErrorMessage(code, where))
         platform::forms::MsgBox(*text, platform::forms::Buttons::Ok, platform::forms::Icon::Exclamation);
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/forms/message_box.h"
 #include "platform/profile/profile_file.h"
+#include "saver/core/report_error.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -85,15 +86,17 @@ QString settingsPath(const AppState& state) { return state.AppDir + kSettingsFil
 struct ReadFile {
     Settings settings;
     PictureOptions pictures;
+    QString fault;  // why the file cannot be used; empty when it can
 };
 
-// All twenty values and the picture options, or nothing when the file or a value
-// cannot be used.
-std::optional<ReadFile> readSettings(const AppState& state) {
+const QString kDamagedPassword = QStringLiteral("PlayLength holds no password this program can read.");
+
+// All twenty values and the picture options, or why the file or a value cannot be
+// used.
+ReadFile readSettings(const AppState& state) {
     const QString path = settingsPath(state);
-    if (!QFileInfo::exists(path)) return std::nullopt;
     platform::profile::ProfileFile file(path);
-    if (file.load() != Code::None) return std::nullopt;
+    if (const Code c = file.load(); c != Code::None) return {{}, {}, ReasonOf(c) + QLatin1Char('.')};
     Settings read = state.settings;
     for (const SettingRow& row : kSettingRows) {
         const QString value = file.get(kSettingsSection, QString::fromLatin1(row.key), readDefault(row, state));
@@ -101,16 +104,16 @@ std::optional<ReadFile> readSettings(const AppState& state) {
         case Kind::LastPath: read.*row.member = value + QLatin1Char(' '); break;
         case Kind::Password: {
             // Cut short by a NUL, what is left could read as no password at all.
-            if (file.cutShort(kSettingsSection, QString::fromLatin1(row.key))) return std::nullopt;
+            if (file.cutShort(kSettingsSection, QString::fromLatin1(row.key))) return {{}, {}, kDamagedPassword};
             const std::optional<QString> password = PasswordFromStored(value);
-            if (!password) return std::nullopt;
+            if (!password) return {{}, {}, kDamagedPassword};
             read.*row.member = *password;
             break;
         }
         default: read.*row.member = value; break;
         }
     }
-    return ReadFile{read, ReadPictureOptions(file)};
+    return ReadFile{read, ReadPictureOptions(file), {}};
 }
 
 }  // namespace
@@ -121,14 +124,22 @@ void ApplyDefaultSettings(AppState& state) {
     state.pictureOptions = PictureOptions{};
 }
 
-void LoadSettings(AppState& state) {
-    if (std::optional<ReadFile> read = readSettings(state)) {
-        state.settings = read->settings;
-        state.pictureOptions = read->pictures;
-        return;
+SettingsFound LoadSettings(AppState& state) {
+    if (!QFileInfo::exists(settingsPath(state)) && !QFileInfo(settingsPath(state)).isSymLink()) {
+        ApplyDefaultSettings(state);
+        return SettingsFound::None;
     }
-    platform::forms::MsgBox(kSettingsMissingMessage, platform::forms::Buttons::Ok, platform::forms::Icon::None);
+    const ReadFile read = readSettings(state);
+    if (read.fault.isEmpty()) {
+        state.settings = read.settings;
+        state.pictureOptions = read.pictures;
+        return SettingsFound::Read;
+    }
+    platform::forms::MsgBox(kSettingsMissingMessage + QLatin1Char('\n') + ShownPath(settingsPath(state)) +
+                                QStringLiteral(": ") + read.fault,
+                            platform::forms::Buttons::Ok, platform::forms::Icon::None);
     ApplyDefaultSettings(state);
+    return SettingsFound::Damaged;
 }
 
 Code SaveSettings(const AppState& state) {

@@ -18,10 +18,13 @@ inline const QString kSettingsSection = QStringLiteral("ssmorlo");
 inline const QString kSettingsMissingMessage = QStringLiteral(
     "The file morlo.ini is missing or currupt.  Program will generate default values and write a new .INI file.");
 
-// Fills the settings from the file. A missing or unreadable file, or an unusable
-// PlayLength, shows the one message and sets every setting to its default
-// (Password keeps its value).
-void LoadSettings(AppState& state);
+enum class SettingsFound { Read, None, Damaged };
+
+// Fills the settings from the file. No file at all is a first run: every setting
+// takes its default (Password keeps its value), without a message, and nothing is
+// written (StartFirstRun does the rest). An unreadable file, or an unusable
+// PlayLength, shows the one message and sets the same defaults.
+SettingsFound LoadSettings(AppState& state);
 
 // Writes all twenty keys and the picture options in one atomic replacement of the file, creating AppDir and
 // the file when missing; other sections, keys and comments stay. A file that could

@@ -6,6 +6,7 @@
 #include "platform/log/log.h"
 #include "saver/core/app_dir.h"
 #include "saver/core/data_files.h"
+#include "saver/core/first_run.h"
 #include "saver/core/report_error.h"
 #include "saver/core/settings.h"
 #include "saver/core/single_instance.h"
@@ -116,7 +117,7 @@ StartMode StartModeOf(const QStringList& arguments, const QString& screensaverWi
 void LoadProgramSettings(AppState& state, const QString& executableDir) {
     state.AppDir = ResolveAppDir(executableDir);
     state.HelpFile = state.AppDir + QStringLiteral("morlo211.hlp");
-    LoadSettings(state);
+    if (LoadSettings(state) == SettingsFound::None) StartFirstRun(state, executableDir);
 }
 
 void LoadEverything(AppState& state, const QString& executableDir) {

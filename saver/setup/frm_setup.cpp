@@ -731,11 +731,15 @@ void frmSetup::cmdOK_Click() {
 
 // A save that fails keeps the window open: closing would lose every change.
 void frmSetup::SaveAndClose() {
+    using platform::errors::Code;
     const auto settings = morlo::core::SaveSettings(state_);
-    const auto data = morlo::core::SaveDataFiles(state_);
-    const auto failure = settings != platform::errors::Code::None ? settings : data;
-    if (failure != platform::errors::Code::None) {
-        morlo::core::ReportError(failure);
+    QString dataFile;
+    const auto data = morlo::core::SaveDataFiles(state_, &dataFile);
+    if (settings != Code::None || data != Code::None) {
+        const bool nothing = settings != Code::None && data != Code::None;
+        const auto failure = settings != Code::None ? settings : data;
+        const QString file = settings != Code::None ? state_.AppDir + morlo::core::kSettingsFile : dataFile;
+        morlo::core::ReportError(failure, {file, nothing ? QStringLiteral("Nothing was saved") : QStringLiteral("Not saved")});
         return;
     }
     finish();

@@ -43,7 +43,7 @@ QSize screenSize() {
 }
 
 void logSkippedSlide(const QString& path, Code code) {
-    platform::log::writeRepeated(QStringLiteral("cannot show %1: error %2").arg(path).arg(platform::errors::number(code)));
+    platform::log::writeRepeated(QStringLiteral("cannot show ") + morlo::core::FailureLine(code, {path, {}}));
 }
 }  // namespace
 
@@ -427,13 +427,13 @@ void frmShow::slideError(Code code, const QString& name, const QString& path) {
     case Code::TypeMismatch:
     case Code::InvalidPropertyValue:
     case Code::ObjectNotFound: break;
-    default: reportError(code);
+    default: reportError(code, path);
     }
 }
 
-void frmShow::reportError(Code code) {
+void frmShow::reportError(Code code, const QString& path) {
     // The grab stays: the box is one of the program's windows and gets its input.
-    morlo::core::ReportError(code);
+    morlo::core::ReportError(code, {path, {}});
 }
 
 void frmShow::CheckActivity(double x, double y) {

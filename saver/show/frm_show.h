@@ -105,7 +105,7 @@ protected:
 private:
     void openingError(int stage, platform::errors::Code code);
     void slideError(platform::errors::Code code, const QString& name, const QString& path);
-    void reportError(platform::errors::Code code);
+    void reportError(platform::errors::Code code, const QString& path = {});
     void startMusic();
     void setSlideTimer();
     bool passwordLetsClose();

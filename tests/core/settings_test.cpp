@@ -1,5 +1,6 @@
 // Loading and saving the twenty settings, the older password form and the failure path.
 #include "platform/forms/message_box.h"
+#include "saver/core/report_error.h"
 #include "saver/core/settings.h"
 
 #include <QDir>
@@ -82,10 +83,12 @@ protected:
                 {"UseFX", "False"},           {"ShowThumbs", "False"}};
     }
 
-    void expectFailurePath(const QString& password) {
+    // The message's first line as specified, its second naming the file and what is wrong.
+    void expectFailurePath(const QString& password, const QString& fault) {
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text, "The file morlo.ini is missing or currupt.  Program will generate default "
-                                    "values and write a new .INI file.");
+                                    "values and write a new .INI file.\n" +
+                                        morlo::core::ShownPath(ini()) + ": " + fault);
         EXPECT_EQ(messages[0].buttons, platform::forms::Buttons::Ok);
         EXPECT_EQ(messages[0].icon, platform::forms::Icon::None);
         EXPECT_EQ(messages[0].title, platform::forms::kDefaultTitle);
@@ -97,12 +100,14 @@ protected:
     tests::support::RecordedBoxes messages;
 };
 
-TEST_F(SettingsFile, MissingFileGivesOneMessageAndAllDefaults) {
+// A first run: nothing is missing or damaged, so nothing is said (start-up writes it).
+TEST_F(SettingsFile, MissingFileIsAFirstRunWithAllDefaultsAndNoMessage) {
     state.settings.Password = "kept";
-    LoadSettings(state);
-    expectFailurePath("kept");
+    EXPECT_EQ(LoadSettings(state), SettingsFound::None);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(held(), defaults("kept"));
     EXPECT_EQ(state.settings.PwdMessage1.size(), 127);
-    EXPECT_FALSE(QFile::exists(ini()));  // nothing is written until the setup saves
+    EXPECT_FALSE(QFile::exists(ini()));
 }
 
 TEST_F(SettingsFile, TheFirstSaveWritesAllTwentyKeysInOrder) {
@@ -268,7 +273,7 @@ TEST_F(SettingsFile, UnusablePlayLengthTakesTheFailurePath) {
         state.settings.Password = "before";
         put(ini(), fileWith({{"PlayLength", stored}}));
         LoadSettings(state);
-        expectFailurePath("before");
+        expectFailurePath("before", "PlayLength holds no password this program can read.");
     }
 }
 
@@ -282,7 +287,7 @@ TEST_F(SettingsFile, ControlCharactersInPlayLengthTakeTheFailurePath) {
         messages.clear();
         put(ini(), fileWith({{"PlayLength", stored}}));
         LoadSettings(state);
-        expectFailurePath("");
+        expectFailurePath("", "PlayLength holds no password this program can read.");
     }
 }
 
@@ -364,7 +369,7 @@ TEST_F(SettingsFile, ADamagedFileLoadsWhatItCanAndIsNotWrittenOverWhenUnreadable
     const QByteArray tooLarge(2 << 20, ';');
     put(ini(), tooLarge);
     LoadSettings(state);
-    expectFailurePath(state.settings.Password);
+    expectFailurePath(state.settings.Password, "Not enough memory to hold it.");
     EXPECT_EQ(SaveSettings(state), Code::OutOfMemory);
     EXPECT_EQ(contents(ini()), tooLarge);
 }

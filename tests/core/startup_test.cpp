@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -56,8 +57,8 @@ TEST_F(Startup, MainLoadsSettingsAndTablesBeforeTheMode) {
     EXPECT_EQ(seen.AppDir, dir_.path() + "/");
     EXPECT_EQ(seen.HelpFile, dir_.path() + "/morlo211.hlp");
     EXPECT_EQ(seen.settings.ShowType, "Seq");
-    // A first run: the settings file's message only, no box for the absent tables.
-    EXPECT_EQ(boxes_.texts(), QStringList{kSettingsMissingMessage});
+    // A first run: no box at all, neither for the settings nor for the absent tables.
+    EXPECT_TRUE(boxes_.empty());
     for (const SlideTable* t : {&seen.tables.PlayList, &seen.tables.SlideOverlays, &seen.tables.SlideTransitions,
                                 &seen.tables.SlideSounds})
         EXPECT_EQ(t->count(), 1);
@@ -76,8 +77,12 @@ TEST_F(Startup, BoxesAnswerThemselvesFromTheStartOfAShowOn) {
         boxes.onOpen([&](const MessageRequest&) { atBox.push_back(isShowMode()); });
         bool inWindow = !c.showMode;
         Modes modes{[&](AppState&) { inWindow = isShowMode(); }, [&](AppState&) { inWindow = isShowMode(); }};
+        QFile damaged(dir_.filePath("morlo.ini"));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write("[ssmorlo]\r\nPlayLength=999\r\n");
+        damaged.close();
         Main(c.args, dir_.path(), modes);
-        EXPECT_EQ(atBox, std::vector<bool>{c.showMode});  // the settings file's message while loading
+        EXPECT_EQ(atBox, std::vector<bool>{c.showMode});  // the damaged settings file's message while loading
         EXPECT_EQ(inWindow, c.showMode);
         EXPECT_FALSE(isShowMode());
     }

@@ -1,5 +1,7 @@
 #include "program.h"
 
+#include <algorithm>
+
 #include "saver/core/password.h"
 
 #include <csignal>
@@ -121,12 +123,17 @@ void ProgramDir::write() const {
 
 Morlo::Morlo(const XServer& server, const ProgramDir& dir, std::vector<std::string> arguments,
              const std::vector<std::string>& environment) {
+    // A name given in `environment` replaces the inherited one (the first would win).
+    const auto given = [&](const std::string& key) {
+        return std::any_of(environment.begin(), environment.end(),
+                           [&](const std::string& e) { return e.substr(0, e.find('=')) == key; });
+    };
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
         const std::string key = entry.substr(0, entry.find('='));
         if (key != "QT_QPA_PLATFORM" && key != "DISPLAY" && key != "MORLO_DIR" && key != "XDG_RUNTIME_DIR" &&
-            key != "XSCREENSAVER_WINDOW" && key != "WAYLAND_DISPLAY" && key != "XDG_SESSION_TYPE")
+            key != "XSCREENSAVER_WINDOW" && key != "WAYLAND_DISPLAY" && key != "XDG_SESSION_TYPE" && !given(key))
             env.push_back(entry);
     }
     env.insert(env.end(), {"QT_QPA_PLATFORM=xcb", "SDL_AUDIODRIVER=dummy", "DISPLAY=" + server.name(),

@@ -132,7 +132,8 @@ TEST_F(Busy, ASkippedSlideNamesItsFileAndCodeOnStderr) {
     tick();
     tick();
     const QStringList lines = err.text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    EXPECT_EQ(lines, QStringList{QStringLiteral("morlo: cannot show %1: error 53").arg(gone)});
+    // The second tick's failure is counted, not written again.
+    EXPECT_EQ(lines, QStringList{QStringLiteral("morlo: cannot show %1: No such file.").arg(gone)});
 }
 
 TEST_F(Busy, AKeyOrMovementDuringATransitionEndsItAtOnce) {
