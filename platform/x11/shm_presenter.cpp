@@ -165,4 +165,14 @@ void ShmPresenter::put(DrawSurface s, const DrawRect* rects, int count) {
     std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
 }
 
+void keepBlack(uint32_t window) {
+    xcb_connection_t* c = XConnection();
+    if (!c || !window) return;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const uint32_t black = screen ? screen->black_pixel : 0;
+    xcb_change_window_attributes(c, window, XCB_CW_BACK_PIXEL, &black);
+    xcb_clear_area(c, 0, window, 0, 0, 0, 0);
+    xcb_flush(c);
+}
+
 }  // namespace platform::x11

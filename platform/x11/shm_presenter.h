@@ -51,4 +51,8 @@ private:
     DrawMemory memory_{};
 };
 
+// Has the server keep the window black wherever nothing is put, so that the client
+// needs no buffer of its own behind it.
+void keepBlack(uint32_t window);
+
 }  // namespace platform::x11

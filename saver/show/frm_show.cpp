@@ -6,6 +6,7 @@
 #include "platform/sound/wave_player.h"
 #include "platform/forms/message_box.h"
 #include "platform/log/log.h"
+#include "platform/x11/shm_presenter.h"
 #include "saver/core/data_files.h"
 #include "saver/core/effect_numbers.h"
 #include "saver/core/pause.h"
@@ -185,8 +186,19 @@ void frmShow::refitSlide() {
 void frmShow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (ShowStarted) return;
-    Picture1->presentFromSharedMemory();
+    // Presented from shared memory, the visible area is all there is to draw: the
+    // window itself is kept black by the server and needs no buffer from Qt (a
+    // screenful of memory it would only ever clear).
+    if (Picture1->presentFromSharedMemory()) {
+        setAutoFillBackground(false);
+        setAttribute(Qt::WA_PaintOnScreen);
+        platform::x11::keepBlack(static_cast<uint32_t>(winId()));
+    }
     QTimer::singleShot(0, this, &frmShow::Form_Activate);
+}
+
+QPaintEngine* frmShow::paintEngine() const {
+    return Picture1 && Picture1->presentsFromSharedMemory() ? nullptr : QDialog::paintEngine();
 }
 
 void frmShow::Form_Activate() {

@@ -94,6 +94,7 @@ signals:
     void slideShown(int imageIndex);
 
 protected:
+    QPaintEngine* paintEngine() const override;
     void resizeEvent(QResizeEvent*) override;
     void showEvent(QShowEvent*) override;
     void keyPressEvent(QKeyEvent*) override;

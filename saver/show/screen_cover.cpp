@@ -10,9 +10,11 @@
 
 namespace morlo::show {
 
-// A window of the show's own, so that the show's modal state does not shut it out.
-ScreenCover::ScreenCover(QScreen* screen, QWidget* show) : QWidget(show), screen_(screen), show_(show) {
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+// A window of the show's own, so that the show's modal state does not shut it out;
+// a window from the start, never a child of the show's (which could not go to
+// another screen).
+ScreenCover::ScreenCover(QScreen* screen, QWidget* show)
+    : QWidget(show, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), screen_(screen), show_(show) {
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
