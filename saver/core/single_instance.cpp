@@ -23,22 +23,28 @@ namespace {
 constexpr int kConnectMs = 1000;
 constexpr char kActivate[] = "activate\n";
 
-// A directory of this user's that no one else can read or write.
-bool isPrivateDirectory(const QString& dir) {
+// A directory of this user's that no one else can read or write. A path the user
+// named (in the environment) may be a link; one found in a shared directory may not.
+enum class Path { Named, Found };
+
+bool isPrivateDirectory(const QString& dir, Path path = Path::Named) {
     struct stat st {};
-    if (dir.isEmpty() || ::stat(QFile::encodeName(dir).constData(), &st) != 0) return false;
+    const QByteArray d = QFile::encodeName(dir);
+    if (dir.isEmpty() || (path == Path::Named ? ::stat(d.constData(), &st) : ::lstat(d.constData(), &st)) != 0)
+        return false;
     return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 0777) == 0700;
 }
 
 // The last place: this user's own directory under the temporary directory, made
-// when missing; one that another user made first is no place.
+// when missing; one that another user made first, or a link someone put there (to a
+// private directory of this user's, say), is no place.
 QString privateTemporaryDirectory() {
     // Empty when TMPDIR names no directory.
     const QString temp = QDir::tempPath();
     if (temp.isEmpty()) return {};
     const QString dir = temp + QStringLiteral("/morlo-") + QString::number(::geteuid());
     ::mkdir(QFile::encodeName(dir).constData(), 0700);
-    return isPrivateDirectory(dir) ? dir : QString();
+    return isPrivateDirectory(dir, Path::Found) ? dir : QString();
 }
 
 QString instanceName(const QString& canonicalAppDir) {

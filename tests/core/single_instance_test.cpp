@@ -169,6 +169,28 @@ TEST_F(Lock, NoPlaceForALockDoesNotStopTheStart) {
     EXPECT_FALSE(QFileInfo::exists(appDir.path() + "/not"));
 }
 
+// The last place, under TMPDIR, is this user's own directory: a link planted there
+// (to a private directory of the user's) is not followed, and with no other place the
+// start runs without a lock.
+TEST_F(Lock, ALinkInPlaceOfThePrivateTemporaryDirectoryIsNotFollowed) {
+    const QString tmp = scratch.path() + "/tmp";
+    const QString secret = scratch.path() + "/secret";
+    ASSERT_TRUE(QDir().mkdir(tmp) && QDir().mkdir(secret));
+    ASSERT_EQ(::chmod(QFile::encodeName(secret), 0700), 0);
+    ASSERT_TRUE(QFile::link(secret, tmp + "/morlo-" + QString::number(geteuid())));
+    EnvScope tmpdir("TMPDIR", tmp.toUtf8());
+    SingleInstance instance(appDir.path() + "/not/yet/made/");
+    EXPECT_TRUE(instance.acquire());
+    EXPECT_FALSE(instance.locked());
+    EXPECT_TRUE(QDir(secret).isEmpty());
+
+    ASSERT_TRUE(QFile::remove(tmp + "/morlo-" + QString::number(geteuid())));
+    SingleInstance again(appDir.path() + "/not/yet/made/");
+    EXPECT_TRUE(again.acquire());
+    EXPECT_TRUE(again.locked()) << "the directory made there";
+    EXPECT_TRUE(again.lockPath().startsWith(tmp + "/morlo-"));
+}
+
 // Whatever stands at the lock path, the start goes on at once with a lock of its own,
 // a second start still finds it held, and what was planted is kept aside, unharmed.
 TEST_F(Lock, NothingPlantedAtTheLockPathHoldsTheStartUp) {
