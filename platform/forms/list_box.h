@@ -34,6 +34,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     // Taking the focus selects nothing: a list without a selection keeps none.
     void focusInEvent(QFocusEvent* event) override;
+    // Ctrl+click or Ctrl+Space on the selected row keeps it selected: the selection
+    // never goes while a row stays current.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
     // A row too long for the list shows its whole text as a tooltip.
     bool viewportEvent(QEvent* event) override;
 };

@@ -99,6 +99,9 @@ void Panel3D::paintEvent(QPaintEvent*) {
     if (!focusCue_) return;
     QStyleOptionFocusRect cue;
     cue.initFrom(this);
+    // Drawn however the focus came, by Tab or by a click: styles draw a focus frame
+    // only after keyboard navigation unless told otherwise.
+    cue.state |= QStyle::State_KeyboardFocusChange;
     cue.rect = text.adjusted(-2, 0, 2, 0);
     cue.backgroundColor = fill_;
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &cue, &p, this);

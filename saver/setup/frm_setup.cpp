@@ -5,6 +5,7 @@
 #include "platform/forms/dir_list.h"
 #include "platform/forms/drive_list.h"
 #include "platform/forms/file_list_box.h"
+#include "platform/forms/h_scroll_bar.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/message_box.h"
@@ -157,15 +158,13 @@ void frmSetup::buildControls() {
     placeTwips(List1, 60, 240, 1230, 615);
     Frame3D2 = panel(PanelKind::Group, Frame3D8, QStringLiteral("Speed (in ms)"));
     placeTwips(Frame3D2, 90, 1320, 1485, 555);
-    HScroll2 = new QScrollBar(Qt::Horizontal, Frame3D2);
+    HScroll2 = new platform::forms::HScrollBar(Frame3D2);
     placeTwips(HScroll2, 0, 240, 915, 240);
     HScroll2->setRange(kSpeedMin, kSpeedMax);
     HScroll2->setSingleStep(50);
     HScroll2->setPageStep(500);
     HScroll2->setValue(kSpeedMin);
     HScroll2->setTracking(false);
-    HScroll2->setInvertedControls(false);
-    HScroll2->setFocusPolicy(Qt::StrongFocus);
     Label3 = new QLabel(Frame3D2);
     placeTwips(Label3, 900, 240, 555, 240);
     Label3->setFont(sansSerif(8.25));
@@ -577,7 +576,9 @@ bool frmSetup::eventFilter(QObject* watched, QEvent* event) {
     if (watched == List1 && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         Panel3D3->setFocusCue(event->type() == QEvent::FocusIn);
     if ((watched == Panel3D5 || watched == Image1) && event->type() == QEvent::MouseButtonPress) hideThumbnail();
-    if ((watched == List2->viewport() || watched == Panel3D1 || watched == Frame3D4 || watched == Panel3D5) &&
+    // The picture covers most of its panel: moving over it is moving over the panel.
+    if ((watched == List2->viewport() || watched == Panel3D1 || watched == Frame3D4 || watched == Panel3D5 ||
+         watched == Image1) &&
         platform::forms::isOwnMouseMove(watched, event))
         hideThumbnail();
     return QDialog::eventFilter(watched, event);

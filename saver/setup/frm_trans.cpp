@@ -6,6 +6,7 @@
 #include "platform/forms/control_array.h"
 #include "platform/forms/dialog_parts.h"
 #include "platform/forms/fonts.h"
+#include "platform/forms/h_scroll_bar.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/panel_3d.h"
 #include "platform/forms/title_bar_only.h"
@@ -55,13 +56,10 @@ const QString kGrainHelp = QStringLiteral(
     "fairly \"rough\" so you can actually see the effect.");
 
 QScrollBar* bar(QWidget* parent, int min, int max, int small, int large) {
-    auto* b = new QScrollBar(Qt::Horizontal, parent);
+    auto* b = new platform::forms::HScrollBar(parent);
     b->setRange(min, max);
     b->setSingleStep(small);
     b->setPageStep(large);
-    b->setFocusPolicy(Qt::StrongFocus);
-    // Right and Page Up raise the value, as on the setup window's bar.
-    b->setInvertedControls(false);
     return b;
 }
 

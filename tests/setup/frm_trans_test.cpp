@@ -175,9 +175,9 @@ TEST_F(Transitions, OkStoresWhatTheControlsShowCancelAndEscNothing) {
         QTest::keyClick(t.Check3D1, Qt::Key_Tab);
         QTest::keyClick(t.HScroll1, Qt::Key_Right);
         EXPECT_EQ(t.Label1->text(), "10020") << "the label follows at once";
-        QTest::keyClick(t.HScroll1, Qt::Key_PageUp);
+        QTest::keyClick(t.HScroll1, Qt::Key_PageDown);
         QTest::keyClick(t.HScroll1, Qt::Key_Tab);
-        QTest::keyClick(t.HScroll2, Qt::Key_PageUp);
+        QTest::keyClick(t.HScroll2, Qt::Key_PageDown);
         EXPECT_EQ(t.Label2->text(), "6");
         t.cmdOk->setFocus();
         QTest::keyClick(t.cmdOk, Qt::Key_Return);

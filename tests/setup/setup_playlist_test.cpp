@@ -131,6 +131,20 @@ TEST_F(SetupPlaylist, CommandsChangeTheTableAndTheList) {
          2,
          QStringLiteral("3"),
          {{QStringLiteral("Delete List Item"), QStringLiteral("Are you sure you want to remove \"C.bmp\"")}}},
+        {"remove after a Ctrl+click on the selected row asks about that row",
+         kABC,
+         0,
+         [](frmSetup& f) {
+             QTest::mouseClick(f.List2->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                               f.List2->visualItemRect(f.List2->item(0)).center());
+             EXPECT_EQ(f.List2->selectedItems().size(), 1) << "the row stays selected";
+             SetupTest::click(f.cmdRemove);
+         },
+         {Answer::No},
+         kABC,
+         0,
+         QStringLiteral("1"),
+         {{QStringLiteral("Delete List Item"), QStringLiteral("Are you sure you want to remove \"A.bmp\"")}}},
         {"remove answered by the default button keeps the entry",
          kABC,
          1,
@@ -344,6 +358,11 @@ TEST_F(SetupPlaylist, ThumbnailHidesOnAClickOnItAndWhenTheListTakesTheFocus) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     ASSERT_EQ(QApplication::focusWidget(), f.List2);
     EXPECT_FALSE(f.Panel3D5->isVisible());
+
+    QTest::mouseClick(f.List2->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(f.Panel3D5->isVisible());
+    QTest::mouseMove(f.Image1, f.Image1->rect().center());
+    EXPECT_FALSE(f.Panel3D5->isVisible()) << "moving over the picture is moving over its panel";
 }
 
 TEST_F(SetupPlaylist, RightClickInTheFileListPlacesTheThumbnailLeftOfThePointer) {

@@ -140,10 +140,16 @@ TEST_F(SetupStatus, F1OpensTheFocusedControlsTopicElseTheContents) {
 
 TEST_F(SetupStatus, ModePanelShowsAFocusCueWhileTheModeListHasTheFocus) {
     frmSetup& f = open();
-    tabTo(f.List1);
+    const auto caption = [&] { return f.Panel3D3->grab(QRect(0, 0, f.Panel3D3->width(), 16)).toImage(); };
+    const QImage without = caption();
+    clickRow(f.List1, 0);
     EXPECT_TRUE(f.Panel3D3->focusCue());
+    EXPECT_NE(caption(), without) << "a click into the list draws the cue, no Tab needed";
     QTest::keyClick(f.List1, Qt::Key_Tab);
     EXPECT_FALSE(f.Panel3D3->focusCue());
+    EXPECT_EQ(caption(), without);
+    tabTo(f.List1);
+    EXPECT_TRUE(f.Panel3D3->focusCue());
 }
 
 }  // namespace

@@ -100,6 +100,26 @@ TEST_F(SetupWindow, SwitchesSetTheirSettingsAndButtons) {
     }
 }
 
+// The keys move the bar the way its arrows point: Up and Page Up lower the time.
+TEST_F(SetupWindow, SlideTimeKeysGoTheWayOfTheBarsArrows) {
+    const struct {
+        Qt::Key key;
+        const char* after;
+    } rows[] = {
+        {Qt::Key_Left, "950"}, {Qt::Key_Up, "950"},         {Qt::Key_Right, "1050"},
+        {Qt::Key_Down, "1050"}, {Qt::Key_PageUp, "500"}, {Qt::Key_PageDown, "1500"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.after);
+        state_.settings.Playspeed = QStringLiteral("1000");
+        frmSetup& f = open();
+        tabTo(f.HScroll2);
+        QTest::keyClick(f.HScroll2, row.key);
+        EXPECT_EQ(state_.settings.Playspeed, QString::fromLatin1(row.after));
+        form_.reset();
+    }
+}
+
 TEST_F(SetupWindow, SlideTimeByKeysAndByDragging) {
     state_.settings.Playspeed = QStringLiteral("1000");
     frmSetup& f = open();
