@@ -4,6 +4,9 @@
 // into each lane of a vector, so that in-lane permutes and blends pick the pixels:
 // here a lane-crossing permute costs about three in-lane ones. Columns farther apart
 // are loaded one at a time into all lanes and blended, which beats a hardware gather.
+// Where it has AVX-512 and sixteen destination pixels come from at most 32 source
+// pixels (enlargements and shrinks to half, most of a stretch's pixels), each group
+// of sixteen is one permute of two registers loaded from the window.
 // Elsewhere, and for the last pixels of a row, one pixel at a time.
 #include "platform/draw/row_sampler.h"
 
@@ -19,7 +22,7 @@
 namespace platform::draw {
 namespace {
 
-constexpr int64_t kLanes = 8, kHalf = 4;
+constexpr int64_t kLanes = 8, kHalf = 4, kSixteen = 16, kWindow16 = 32;
 
 bool machineHasAvx2() {
 #if DRAW_HAS_WIDE_PATH
@@ -30,9 +33,36 @@ bool machineHasAvx2() {
 #endif
 }
 
+bool machineHasAvx512() {
+#if DRAW_HAS_WIDE_PATH
+    static const bool has = __builtin_cpu_supports("avx512f");
+    return has;
+#else
+    return false;
+#endif
+}
+
 }  // namespace
 
 RowSampler::RowSampler(std::vector<int32_t> columns, int64_t rowWidth) : columns_(std::move(columns)) {
+    const int64_t whole16 = int64_t(columns_.size()) / kSixteen * kSixteen;
+    if (machineHasAvx512() && whole16 > 0 && rowWidth >= kWindow16) {
+        int64_t span = 0;
+        for (int64_t k = 0; k < whole16; k += kSixteen)
+            span = std::max<int64_t>(span, columns_[size_t(k + kSixteen - 1)] - columns_[size_t(k)] + 1);
+        if (span <= kWindow16) {
+            sixteens_ = true;
+            starts16_.reserve(size_t(whole16 / kSixteen));
+            lanes16_.reserve(size_t(whole16));
+            for (int64_t k = 0; k < whole16; k += kSixteen) {
+                // Never past the row's end, as the windows of eight.
+                const int32_t start = int32_t(std::min<int64_t>(columns_[size_t(k)], rowWidth - kWindow16));
+                starts16_.push_back(start);
+                for (int64_t i = k; i < k + kSixteen; ++i) lanes16_.push_back(columns_[size_t(i)] - start);
+            }
+            return;
+        }
+    }
     const int64_t whole = int64_t(columns_.size()) / kLanes * kLanes;
     if (!machineHasAvx2() || whole == 0) return;
     int64_t span = 0;
@@ -135,10 +165,34 @@ __attribute__((target("avx2"))) void sampleScattered(const int32_t* columns, int
     }
 }
 
+template <int rows>
+__attribute__((target("avx512f"))) void sampleSixteens(const int32_t* starts, const int32_t* lanes, int64_t whole,
+                                                       uint32_t* const* out, const uint32_t* const* in) {
+    // Row pointers the stores cannot overwrite, as in sampleGroups.
+    uint32_t* o[rows];
+    const uint32_t* s[rows];
+    std::copy(out, out + rows, o);
+    std::copy(in, in + rows, s);
+    for (int64_t k = 0; k < whole; k += kSixteen, ++starts) {
+        const __m512i at = _mm512_loadu_si512(lanes + k);
+        const int32_t start = *starts;
+        for (int r = 0; r < rows; ++r) {
+            const __m512i a = _mm512_loadu_si512(s[r] + start), b = _mm512_loadu_si512(s[r] + start + kSixteen);
+            _mm512_storeu_si512(o[r] + k, _mm512_permutex2var_epi32(a, at, b));
+        }
+    }
+}
+
 }  // namespace
 
 template <int rows>
 void RowSampler::sampleRows(uint32_t* const* out, const uint32_t* const* in) const {
+    if (sixteens_) {
+        const int64_t whole16 = int64_t(lanes16_.size());
+        sampleSixteens<rows>(starts16_.data(), lanes16_.data(), whole16, out, in);
+        for (int r = 0; r < rows; ++r) sampleScalar(out[r], in[r], whole16);
+        return;
+    }
     const int64_t whole = quads_ == 0 ? 0 : int64_t(columns_.size()) / kLanes * kLanes;
     const int32_t* starts = starts_.data();
     const int32_t* lanes = lanes_.data();

@@ -35,6 +35,11 @@ private:
     int quads_ = 0;
     std::vector<int32_t> starts_;  // per whole group of eight: where each half's window starts
     std::vector<int32_t> lanes_;   // per group: eight offsets into the windows of their halves
+    // With AVX-512, where each group of sixteen reads from a window of at most 32
+    // pixels (enlargements and shrinks to half): where each window starts and the
+    // sixteen offsets into it, one two-register permute per group.
+    bool sixteens_ = false;
+    std::vector<int32_t> starts16_, lanes16_;
 };
 
 }  // namespace platform::draw
