@@ -4,6 +4,8 @@ FUZZ     ?= build-fuzz
 ASAN     ?= build-asan
 JOBS     ?= $(shell nproc)
 INSTALL  := packaging/install-packages.sh
+# The sub-makes of CMake's build say nothing of the directories they enter.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: deps build test demo bench fuzz check-asan package clean
 
@@ -11,11 +13,14 @@ INSTALL  := packaging/install-packages.sh
 deps:
 	@$(INSTALL) packaging/debian-packages.txt
 
+# Configured without a line per compiled file: a build shows its warnings and errors.
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_RULE_MESSAGES=OFF >/dev/null
 
 build: deps $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS)
+	@echo "building in $(BUILD)/ ($(JOBS) jobs); warnings and errors, if any, follow"
+	@cmake --build $(BUILD) -j $(JOBS)
+	@echo "built: $(BUILD)/bin/morlo, $(BUILD)/lib/libvantor.so, $(BUILD)/bin/morlo-probe and the tests"
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
