@@ -47,8 +47,7 @@ DirList::DirList(QWidget* parent) : ListBox(parent) {
     setItemDelegate(new IndentDelegate(this));
     path_ = QDir::currentPath();
     fill();
-    // A folder that cannot be opened leaves the list where it was.
-    connect(this, &ListBox::DblClick, this, [this] { std::ignore = setPath(highlighted()); });
+    connect(this, &ListBox::DblClick, this, &DirList::openHighlighted);
 }
 
 platform::errors::Code DirList::setPath(const QString& directory) {
@@ -81,11 +80,17 @@ QString DirList::highlighted() const {
 
 void DirList::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-        std::ignore = setPath(highlighted());
+        openHighlighted();
         event->accept();
         return;
     }
     ListBox::keyPressEvent(event);
+}
+
+// A folder that cannot be opened leaves the list where it was, and says so.
+void DirList::openHighlighted() {
+    const QString directory = highlighted();
+    if (setPath(directory) != platform::errors::Code::None) emit OpenRefused(directory);
 }
 
 void DirList::fill() {

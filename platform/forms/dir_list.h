@@ -30,11 +30,15 @@ public:
 signals:
     // The open directory changed.
     void Change();
+    // The user asked to open `directory` (double click, Enter, Space) and it cannot be
+    // opened; the list stays where it was.
+    void OpenRefused(const QString& directory);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void openHighlighted();
     void fill();
 
     QString path_;

@@ -28,6 +28,7 @@ QString FileList::List(int i) const {
 
 void FileList::refresh() {
     limitReached_ = false;
+    unreadable_ = 0;
     if (subfolders_) {
         TreeListing tree = listTree(path_, pattern_);
         names_ = std::move(tree.paths);
@@ -40,6 +41,8 @@ void FileList::refresh() {
     dir.setFilter(QDir::Files | QDir::Readable);
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
     names_ = dir.entryList();
+    dir.setFilter(QDir::Files);
+    unreadable_ = static_cast<int>(dir.entryList().size()) - ListCount();
 }
 
 }  // namespace platform::forms

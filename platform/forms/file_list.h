@@ -22,6 +22,8 @@ public:
     void setSubfolders(bool on) { subfolders_ = on; }
     // The tree held more files than the list takes.
     bool limitReached() const { return limitReached_; }
+    // Matching files of the directory left out because they cannot be read.
+    int unreadable() const { return unreadable_; }
 
     QString path() const { return path_; }
     int ListCount() const { return static_cast<int>(names_.size()); }
@@ -36,6 +38,7 @@ private:
     QStringList names_;
     bool subfolders_ = false;
     bool limitReached_ = false;
+    int unreadable_ = 0;
 };
 
 }  // namespace platform::forms

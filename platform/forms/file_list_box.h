@@ -23,6 +23,8 @@ public:
     void setSubfolders(bool on) { files_.setSubfolders(on); }
     // Reads the directory again.
     void Refresh();
+    // Matching files of the directory left out because they cannot be read.
+    int Unreadable() const { return files_.unreadable(); }
     // The selected file's name, empty when none is selected.
     QString FileName() const { return List(ListIndex()); }
 

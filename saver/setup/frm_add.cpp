@@ -13,6 +13,7 @@
 #include "saver/core/playlist_edit.h"
 #include "saver/core/report_error.h"
 #include "saver/core/slide_rules.h"
+#include "saver/setup/browser_notes.h"
 #include "saver/setup/frm_prev.h"
 
 #include <QApplication>
@@ -120,6 +121,7 @@ void frmAdd::buildControls() {
 
     connect(Drive1, &platform::forms::DriveList::Change, this, &frmAdd::Drive1_Change);
     connect(Dir1, &platform::forms::DirList::Change, this, &frmAdd::Dir1_Change);
+    noteRefusals(Dir1, File1, statusLine_);
     connect(File1, &platform::forms::ListBox::Click, this, &frmAdd::File1_Click);
     connect(File1, &platform::forms::ListBox::DblClick, this, &frmAdd::cmdOK_Click);
     connect(Check3D1, &QCheckBox::clicked, this, &frmAdd::Check3D1_Click);

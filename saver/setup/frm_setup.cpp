@@ -20,6 +20,7 @@
 #include "saver/core/single_instance.h"
 #include "saver/core/slide_rules.h"
 #include "saver/core/startup.h"
+#include "saver/setup/browser_notes.h"
 #include "saver/setup/frm_add.h"
 #include "saver/setup/frm_ovl_disp.h"
 #include "saver/setup/frm_prev.h"
@@ -299,6 +300,7 @@ void frmSetup::connectControls() {
     connect(ChkPwdEnabled, &QCheckBox::clicked, this, &frmSetup::ChkPwdEnabled_Click);
     connect(Drive1, &platform::forms::DriveList::Change, this, &frmSetup::Drive1_Change);
     connect(Dir1, &platform::forms::DirList::Change, this, &frmSetup::Dir1_Change);
+    noteRefusals(Dir1, File1, [this](const QString& text) { Label4->setText(text); });
     connect(File1, &ListBox::Click, this, &frmSetup::File1_Click);
     connect(File1, &ListBox::DblClick, this, &frmSetup::File1_DblClick);
     connect(File1, &ListBox::RightPress, this, &frmSetup::File1_MouseDown);

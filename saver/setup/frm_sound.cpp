@@ -14,6 +14,7 @@
 #include "saver/core/report_error.h"
 #include "saver/core/resume_next.h"
 #include "saver/core/slide_rules.h"
+#include "saver/setup/browser_notes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -126,6 +127,7 @@ void frmSound::buildControls() {
 
     connect(Drive1, &platform::forms::DriveList::Change, this, &frmSound::Drive1_Change);
     connect(Dir1, &platform::forms::DirList::Change, this, &frmSound::Dir1_Change);
+    noteRefusals(Dir1, File1, statusLine_);
     connect(File1, &platform::forms::ListBox::Click, this, &frmSound::File1_Click);
     connect(Check3D2, &QCheckBox::clicked, this, &frmSound::Check3D2_Click);
     connect(cmdSnd, &QButtonGroup::idClicked, this, &frmSound::cmdSnd_Click);

@@ -1,6 +1,7 @@
 // The setup window's switches, slide time, directory navigation, per-slide buttons,
 // SHOW, OK and CANCEL, driven by the mouse and the keyboard.
 #include "setup_fixture.h"
+#include "tests/support/as_ordinary_user.h"
 #include "saver/setup/frm_add.h"
 
 #include "platform/forms/dir_list.h"
@@ -390,6 +391,38 @@ TEST_F(SetupWindow, EnterInPlaylistModeOpensAddOnlyFromItsButton) {
         EXPECT_TRUE(boxes_.empty());
         EXPECT_EQ(rows(f.List2), (QStringList{QStringLiteral("a.bmp"), QStringLiteral("b.bmp")}));
     }
+}
+
+// What the disk refuses the user is said on the status line.
+TEST_F(SetupWindow, AnUnreadableFolderOrFileIsToldOnTheStatusLine) {
+    const QString locked = QDir(pictures_).filePath(QStringLiteral("locked"));
+    const QString open = QDir(pictures_).filePath(QStringLiteral("open"));
+    ASSERT_TRUE(QDir().mkpath(locked) && QDir().mkpath(open));
+    picture(QStringLiteral("a.bmp"), 40, 20, open);
+    picture(QStringLiteral("secret.bmp"), 40, 20, open);
+    const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    for (const QString& d : {dir_.path(), pictures_, open}) ASSERT_TRUE(QFile::setPermissions(d, everyone));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(QFile::setPermissions(QDir(open).filePath(QStringLiteral("a.bmp")), QFile::ReadOwner | QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(QDir(open).filePath(QStringLiteral("secret.bmp")), QFile::ReadOwner));
+    const bool held = tests::support::asOrdinaryUser([&] {
+        frmSetup f(state_, [](morlo::core::AppState&) {});
+        f.show();
+        const auto openFolder = [&](const QString& folder) {
+            f.Dir1->setFocus();
+            for (int i = 0; i < 10 && f.Dir1->highlighted() != folder; ++i) QTest::keyClick(f.Dir1, Qt::Key_Down);
+            QTest::keyClick(f.Dir1, Qt::Key_Return);
+        };
+        openFolder(locked);
+        const bool folderTold = f.Label4->text() == QStringLiteral("The folder \"locked\" cannot be opened.") &&
+                                f.Dir1->path() == pictures_;
+        openFolder(open);
+        const bool fileTold = f.Label4->text() == QStringLiteral("1 file here cannot be read and is not listed.") &&
+                              f.File1->ListCount() == 1;
+        if (!folderTold || !fileTold) std::fprintf(stderr, "status line: %s\n", qPrintable(f.Label4->text()));
+        return folderTold && fileTold;
+    });
+    EXPECT_TRUE(held);
 }
 
 TEST_F(SetupWindow, EscapeDoesNotCloseAndAWindowCloseCountsAsCancel) {

@@ -4,6 +4,7 @@
 #include "platform/forms/drive_list.h"
 #include "platform/forms/file_list_box.h"
 #include "platform/forms/list_box.h"
+#include "tests/support/as_ordinary_user.h"
 
 #include <QDir>
 #include <QApplication>
@@ -126,6 +127,35 @@ TEST_F(Browser, FoldersEndingInBlanksOpenAndListTheirFiles) {
         ASSERT_EQ(files.setPath(QDir(top.path()).filePath(QString::fromLatin1(row.asStored))), Code::None);
         EXPECT_EQ(files.path(), folder);
     }
+}
+
+// A folder or a file the user may not read is not passed over in silence: the folder
+// list says it refused, the file list counts what it left out.
+TEST_F(Browser, WhatCannotBeReadIsToldNotSilentlyLeftOut) {
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    const QString open = dir.filePath(QStringLiteral("open"));
+    ASSERT_TRUE(QDir().mkpath(locked) && QDir().mkpath(open));
+    for (const char* name : {"a.bmp", "secret.bmp"}) {
+        QFile f(QDir(open).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), everyone) && QFile::setPermissions(open, everyone));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(QFile::setPermissions(QDir(open).filePath(QStringLiteral("a.bmp")), QFile::ReadOwner | QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(QDir(open).filePath(QStringLiteral("secret.bmp")), QFile::ReadOwner));
+    const bool held = tests::support::asOrdinaryUser([&] {
+        DirList d;
+        if (d.setPath(dir.path()) != Code::None) return false;
+        QSignalSpy refused(&d, &DirList::OpenRefused);
+        for (int i = 0; i < 10 && d.highlighted() != locked; ++i) QTest::keyClick(&d, Qt::Key_Down);
+        QTest::keyClick(&d, Qt::Key_Return);
+        FileListBox files(QStringLiteral("*.bmp"));
+        const bool listed = files.setPath(open) == Code::None && rowsOf(files) == QStringList{QStringLiteral("a.bmp")};
+        return refused.count() == 1 && refused.at(0).at(0).toString() == locked && d.path() == dir.path() && listed &&
+               files.Unreadable() == 1;
+    });
+    EXPECT_TRUE(held);
 }
 
 TEST_F(Browser, DirectoryListRefusesWhatItCannotOpenAndStays) {
