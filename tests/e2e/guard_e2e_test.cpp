@@ -277,5 +277,28 @@ TEST(Wayland, AnUnprotectedShowRunsAsAnywhere) {
     EXPECT_EQ(morlo.waitForExit(3s), 0);
 }
 
+// A stored hash asking for four billion passes is damaged, not checked: the settings
+// message comes at once, the show runs on the defaults (which ask no password), and
+// nothing hangs.
+TEST(HostileHash, IsRefusedAsDamagedAndNothingHangs) {
+    XServer x;
+    ProgramDir dir;
+    ASSERT_TRUE(x.ok());
+    dir.picture("a.bmp", 40, 40, kMagenta);
+    dir.protect("Secret");
+    dir.set("PlayLength", "$argon2id$v=19$m=8,t=4294967295,p=1$" + std::string(22, 'A') + "$" + std::string(43, 'A'));
+    dir.write();
+    Morlo morlo(x, dir);
+    ASSERT_TRUE(waitFor([&] { return x.hasWindow(kBoxTitle); }, 10s)) << "the settings' message";
+    x.key("Return");
+    EXPECT_TRUE(waitFor([&] { return x.shot().at(400, 300) == kMagenta; }, 5s)) << "the slide";
+    EXPECT_FALSE(childOf(morlo.pid()).has_value()) << "no guard: the defaults ask no password";
+    x.key("space");
+    EXPECT_EQ(morlo.waitForExit(3s), 0);
+    std::ifstream in(dir.path() + "/morlo.log");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("morlo.ini is missing or currupt"), std::string::npos) << log;
+}
+
 }  // namespace
 }  // namespace e2e
