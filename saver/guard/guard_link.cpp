@@ -16,6 +16,9 @@ namespace morlo::guard {
 
 namespace {
 
+// Input for a show that is not up yet; more than this is no user's.
+constexpr std::size_t kMostWaiting = 256;
+
 // The window the input goes to: the modal one in front, else the show.
 QWidget* front(QWidget* show) {
     QWidget* modal = QApplication::activeModalWidget();
@@ -41,11 +44,6 @@ bool HasGuard() {
     socklen_t size = sizeof type;
     return ::getsockopt(kShowFd, SOL_SOCKET, SO_TYPE, &type, &size) == 0 && type == SOCK_STREAM;
 }
-
-namespace {
-// Input for a show that is not up yet; more than this is no user's.
-constexpr std::size_t kMostWaiting = 256;
-}  // namespace
 
 GuardLink::GuardLink(int fd) : socket_(fd) {
     // Should the guard go, the show goes with it: it has nothing left to draw into.
