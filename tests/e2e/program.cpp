@@ -118,7 +118,10 @@ void ProgramDir::write() const {
     std::vector<std::string> trn;
     for (const auto& t : transitions_) trn.insert(trn.end(), {t.effect, t.speed, t.grain, t.clearFirst});
     writeLines(path_ + "/MORLOTRN.DAT", trn);
-    for (const char* empty : {"MORLOLST.DAT", "MORLOSND.DAT", "MORLOTXT.OVR"}) writeLines(path_ + "/" + empty, {});
+    for (const char* name : {"MORLOLST.DAT", "MORLOSND.DAT", "MORLOTXT.OVR"}) {
+        const auto given = data_.find(name);
+        writeLines(path_ + "/" + name, given == data_.end() ? std::vector<std::string>{} : given->second);
+    }
 }
 
 Morlo::Morlo(const XServer& server, const ProgramDir& dir, std::vector<std::string> arguments,

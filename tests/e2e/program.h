@@ -36,6 +36,8 @@ public:
     // Protection on, with `password` kept the way the setup keeps it.
     void protect(const std::string& password);
     void transitions(const std::vector<Transition>& rows) { transitions_ = rows; }
+    // The lines of MORLOLST.DAT, MORLOSND.DAT or MORLOTXT.OVR (empty unless given).
+    void dataFile(const std::string& name, std::vector<std::string> lines) { data_[name] = std::move(lines); }
 
     // A 24-bit BMP of one colour.
     void picture(const std::string& name, int width, int height, Rgb colour) const;
@@ -49,6 +51,7 @@ private:
     std::string runtime_;
     std::map<std::string, std::string> settings_;
     std::vector<Transition> transitions_;
+    std::map<std::string, std::vector<std::string>> data_;
 };
 
 class Morlo {

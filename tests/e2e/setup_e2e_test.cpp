@@ -69,6 +69,8 @@ struct FileState {
 
 class Setup : public E2e {
 protected:
+    explicit Setup(std::vector<Size> screens = {{800, 600}}) : E2e(std::move(screens)) {}
+
     // Writes the program directory with every file dated in the past, so that a
     // rewrite shows in its time, starts the setup and waits until it is drawn.
     std::unique_ptr<Morlo> open() {
@@ -340,6 +342,51 @@ TEST_F(Setup, UnderOpenboxAMinimisedDialogComesBackWithTheSetup) {
         << "the dialog does not take the keys";
     clickInside(x_, at({kPanel3D2, kCmdCancel}));
     EXPECT_EQ(morlo.waitForExit(kExit), 0);
+}
+
+// At 1024 x 768 the sound dialog opens with its Clear button where the wave File
+// button was: a double click on File must not clear the slide's sound.
+class SetupAt1024 : public Setup {
+protected:
+    SetupAt1024() : Setup({{1024, 768}}) {}
+};
+
+inline constexpr Twips kCmdSetSound{3240, 1230, 840, 285};
+inline constexpr Twips kSoundButtonHolder{2775, 3255, 1455, 495};
+inline constexpr Twips kSoundButton{75, 75, 1305, 345};
+
+TEST_F(SetupAt1024, ADoubleClickOnTheWaveFileButtonLeavesTheSlidesSound) {
+    dir_.picture("a.bmp", 200, 100, kRed);
+    dir_.set("ShowType", "Lst");
+    dir_.set("UseSound", "True");
+    dir_.dataFile("MORLOLST.DAT", {dir_.path(), "a.bmp"});
+    dir_.dataFile("MORLOSND.DAT", {dir_.path(), "tick.wav"});
+    const auto morlo = open();
+    const Rect file = at({kFrame3D8, kCmdSetSound});
+    x_.click(file.x + file.width / 2, file.y + file.height / 2);
+    x_.click(file.x + file.width / 2, file.y + file.height / 2);
+    std::optional<Rect> sound;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const auto found = x_.windowsTitled("Select wave for a.bmp");
+            if (!found.empty()) sound = found.front();
+            return sound.has_value();
+        },
+        3s))
+        << "no sound dialog";
+    std::this_thread::sleep_for(600ms);
+    clickInside(x_, place(*sound, {kSoundButtonHolder, kSoundButton}));
+    ASSERT_TRUE(waitFor([&] { return !x_.hasWindow("Select wave for a.bmp"); }, 2s)) << "OK did not close it";
+    clickInside(x_, at({kPanel3D2, kCmdOK}));
+    ASSERT_EQ(morlo->waitForExit(kExit), 0);
+    std::ifstream in(dir_.path() + "/MORLOSND.DAT", std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "tick.wav") << "the second click cleared the slide's sound";
 }
 
 }  // namespace
