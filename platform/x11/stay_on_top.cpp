@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <map>
 #include <xcb/xcb.h>
@@ -16,21 +17,21 @@ namespace {
 // The program's windows on one root, by their top.
 struct Ours {
     Layers layers;
-    std::map<xcb_window_t, QWidget*> widgets;
+    std::map<xcb_window_t, QWindow*> windows;
 };
 using Stacks = std::map<xcb_window_t, Ours>;
 
 // A window the show opened: the prompt, a box, or a window opened from those.
-bool openedBy(const QWidget* w, const std::vector<QWidget*>& bases) {
+bool openedBy(const QWidget* w, const std::vector<QWindow*>& bases) {
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-        if (std::find(bases.begin(), bases.end(), p) != bases.end()) return true;
+        if (std::find(bases.begin(), bases.end(), p->windowHandle()) != bases.end()) return true;
     return false;
 }
 
 // A window another program maps may take the keyboard focus, even beneath the show:
 // the focus goes back to the program's window that should have it (the prompt or a
 // box when one is up, else the show), so that typing reaches it.
-void keepFocus(xcb_connection_t* c, const Stacks& byRoot, const std::vector<QWidget*>& bases) {
+void keepFocus(xcb_connection_t* c, const Stacks& byRoot, const std::vector<QWindow*>& bases) {
     const auto focus = ownReply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     if (!focus) return;
     if (focus->focus != XCB_NONE && focus->focus != XCB_INPUT_FOCUS_POINTER_ROOT) {
@@ -39,8 +40,9 @@ void keepFocus(xcb_connection_t* c, const Stacks& byRoot, const std::vector<QWid
         const auto stack = byRoot.find(root);
         if (stack != byRoot.end() && stack->second.layers.count(top)) return;
     }
-    QWidget* target = QApplication::activeModalWidget();
-    if ((!target || !target->isVisible()) && !bases.empty()) target = bases.back();
+    const QWidget* modal = QApplication::activeModalWidget();
+    QWindow* target = modal && modal->isVisible() ? modal->windowHandle() : nullptr;
+    if (!target && !bases.empty()) target = bases.back();
     if (!target || !target->isVisible()) return;
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(target->winId()), XCB_CURRENT_TIME);
 }
@@ -61,25 +63,27 @@ void StayOnTop::stop() {
 void StayOnTop::check() {
     xcb_connection_t* c = XConnection();
     if (!c || !bases_) return;
-    const std::vector<QWidget*> bases = bases_();
+    const std::vector<QWindow*> bases = bases_();
     Stacks byRoot;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible() || !w->testAttribute(Qt::WA_WState_Created)) continue;
-        const bool base = std::find(bases.begin(), bases.end(), w) != bases.end();
-        // Other windows of the program (the setup window behind a show started from
-        // it) count as any other program's.
-        if (!base && !openedBy(w, bases)) continue;
+    const auto place = [&](QWindow* w, Layer layer) {
         xcb_window_t root = XCB_NONE;
         const xcb_window_t top = topOf(c, static_cast<xcb_window_t>(w->winId()), &root);
-        if (top == XCB_NONE) continue;
-        byRoot[root].layers[top] = base ? Layer::Base : Layer::Over;
-        byRoot[root].widgets[top] = w;
-    }
+        if (top == XCB_NONE) return;
+        byRoot[root].layers[top] = layer;
+        byRoot[root].windows[top] = w;
+    };
+    for (QWindow* w : bases)
+        if (w && w->isVisible()) place(w, Layer::Base);
+    // Other windows of the program (the setup window behind a show started from it)
+    // count as any other program's.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->testAttribute(Qt::WA_WState_Created) && openedBy(w, bases))
+            place(w->windowHandle(), Layer::Over);
     keepFocus(c, byRoot, bases);
     for (const auto& [root, ours] : byRoot) {
         const std::vector<xcb_window_t> stack = stackOf(c, root);
         if (!inOrder(c, stack, ours.layers))
-            raiseInOrder(stack, ours.layers, [&widgets = ours.widgets](xcb_window_t w) { widgets.at(w)->raise(); });
+            raiseInOrder(stack, ours.layers, [&windows = ours.windows](xcb_window_t w) { windows.at(w)->raise(); });
     }
     xcb_flush(c);
 }

@@ -12,13 +12,13 @@
 #include <functional>
 #include <vector>
 
-class QWidget;
+class QWindow;
 
 namespace platform::x11 {
 
 class StayOnTop : public QObject {
 public:
-    using Windows = std::function<std::vector<QWidget*>()>;
+    using Windows = std::function<std::vector<QWindow*>()>;
 
     explicit StayOnTop(QObject* parent = nullptr);
 

@@ -14,10 +14,10 @@
 #include "platform/x11/input_grab.h"
 #include "platform/x11/keep_above.h"
 #include "platform/x11/real_input.h"
-#include "saver/guard/guard_covers.h"
 #include "saver/guard/guard_prompt.h"
 #include "saver/guard/protocol.h"
 #include "saver/guard/show_child.h"
+#include "saver/show/screen_cover.h"
 
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -48,9 +48,11 @@ class Guard {
 public:
     explicit Guard(const morlo::core::AppState& state)
         : state_(state),
-          covers_([this](QKeyEvent* e, bool primary) { key(e, primary); },
-                  [this](QMouseEvent* e, bool primary) { mouse(e, primary); }),
+          covers_({[this](QKeyEvent* e, bool primary) { key(e, primary); },
+                   [this](QMouseEvent* e, bool primary) { mouse(e, primary); }},
+                  morlo::show::ScreenCovers::Primary::Covered),
           above_([this] { return placed(); }, [this] { return child_.windows(); }) {
+        covers_.showAll();
         child_.onWindows = [this] {
             covers_.showPointer(!child_.windows().empty());
             above_.check();
@@ -87,13 +89,13 @@ public:
 private:
     std::vector<platform::x11::KeepAbove::Cover> placed() const {
         std::vector<platform::x11::KeepAbove::Cover> all;
-        for (GuardCover* c : covers_.all())
+        for (morlo::show::ScreenCover* c : covers_.all())
             all.push_back({static_cast<quint32>(c->winId()), c->covered()->geometry()});
         return all;
     }
 
     QWindow* coverAt(QPoint global) const {
-        for (GuardCover* c : covers_.all())
+        for (morlo::show::ScreenCover* c : covers_.all())
             if (c->geometry().contains(global)) return c;
         return covers_.primary();
     }
@@ -198,7 +200,7 @@ private:
 
     const morlo::core::AppState& state_;
     platform::x11::RealInputOnly realInput_;
-    GuardCovers covers_;
+    morlo::show::ScreenCovers covers_;
     platform::x11::InputGrab grab_;
     platform::x11::KeepAbove above_;
     ShowChild child_;

@@ -547,6 +547,20 @@ void frmShow::MCIWnd1_ModeChange(const QString& mode) {
         startMusic();
 }
 
+// The other screens' covers hand what the user does there on to the show, as if it
+// had happened on it: the show judges movement by where it is, not by which screen.
+CoverInput frmShow::coverInput() {
+    return {[this](QKeyEvent* e, bool) {
+                if (e->type() == QEvent::KeyPress) QCoreApplication::sendEvent(this, e);
+            },
+            [this](QMouseEvent* e, bool) {
+                if (e->type() != QEvent::MouseMove) return;
+                QMouseEvent moved(QEvent::MouseMove, e->position(), e->globalPosition(), e->button(), e->buttons(),
+                                  e->modifiers());
+                QCoreApplication::sendEvent(this, &moved);
+            }};
+}
+
 // Every show covers all screens and stays above other programs' windows; a protected
 // one also holds keyboard and pointer at the X server, prompt and boxes included,
 // from its first activation until it closes.
@@ -565,8 +579,9 @@ void frmShow::grabInput(bool on) {
     if (on && isVisible()) {
         covers_.showAll();
         onTop_.start([this] {
-            std::vector<QWidget*> bases = covers_.windows();
-            bases.push_back(this);
+            std::vector<QWindow*> bases;
+            for (ScreenCover* c : covers_.all()) bases.push_back(c);
+            bases.push_back(windowHandle());
             return bases;
         });
     } else if (!on) {

@@ -82,6 +82,9 @@ public:
     // as soon as the running slide has stopped, which it does at its next check.
     void endOnRequest();
 
+    // What the covers of the other screens do with the user's input: hand it to the show.
+    CoverInput coverInput();
+
     // Decodes the slides' pictures off the event loop; tests slow its loader down.
     PictureWorker decoder{&frmOS::load};
 
@@ -136,7 +139,7 @@ private:
     bool grabbing_ = false;
     platform::x11::InputGrab grab_;
     std::optional<platform::x11::RealInputOnly> realInput_;
-    ScreenCovers covers_{this};
+    ScreenCovers covers_{coverInput(), ScreenCovers::Primary::LeftToTheShow};
     platform::x11::StayOnTop onTop_;
 };
 

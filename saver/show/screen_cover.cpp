@@ -1,39 +1,69 @@
 #include "screen_cover.h"
 
-#include <QCoreApplication>
+#include "platform/x11/x_connection.h"
+#include "platform/x11/x_windows.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
-#include <QPalette>
 #include <QScreen>
 #include <algorithm>
 
 namespace morlo::show {
 
-// A window of the show's own, so that the show's modal state does not shut it out;
-// a window from the start, never a child of the show's (which could not go to
-// another screen).
-ScreenCover::ScreenCover(QScreen* screen, QWidget* show)
-    : QWidget(show, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), screen_(screen), show_(show) {
-    QPalette black = palette();
-    black.setColor(QPalette::Window, Qt::black);
-    setPalette(black);
-    setAutoFillBackground(true);
-    setMouseTracking(true);
+namespace {
+constexpr int kTextWidth = 640;
+constexpr int kTextHeight = 80;
+}  // namespace
+
+ScreenCover::ScreenCover(QScreen* screen, bool primary, CoverInput input)
+    : screen_(screen), primary_(primary), input_(std::move(input)) {
+    // The caption a second start raises and the end-to-end suite looks for.
+    if (primary) setTitle(QStringLiteral("Morlo Slideshow Screensaver"));
+    setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
     setScreen(screen);
     setGeometry(screen->geometry());
+    setCursor(Qt::BlankCursor);
+    create();
+    if (xcb_connection_t* c = platform::x11::XConnection())
+        platform::x11::paintBlack(c, static_cast<xcb_window_t>(winId()));
 }
 
-void ScreenCover::keyPressEvent(QKeyEvent* event) { QCoreApplication::sendEvent(show_, event); }
+ScreenCover::~ScreenCover() = default;
 
-// The show judges movement by where it is, not by which screen it was on.
-void ScreenCover::mouseMoveEvent(QMouseEvent* event) {
-    QMouseEvent moved(QEvent::MouseMove, event->position(), event->globalPosition(), event->button(),
-                      event->buttons(), event->modifiers());
-    QCoreApplication::sendEvent(show_, &moved);
+void ScreenCover::keyPressEvent(QKeyEvent* event) { input_.key(event, primary_); }
+void ScreenCover::keyReleaseEvent(QKeyEvent* event) { input_.key(event, primary_); }
+void ScreenCover::mouseMoveEvent(QMouseEvent* event) { input_.mouse(event, primary_); }
+void ScreenCover::mousePressEvent(QMouseEvent* event) { input_.mouse(event, primary_); }
+void ScreenCover::mouseReleaseEvent(QMouseEvent* event) { input_.mouse(event, primary_); }
+
+void ScreenCover::hold(QWidget* w) {
+    w->setAttribute(Qt::WA_NativeWindow);
+    w->winId();
+    w->windowHandle()->setParent(this);
+    w->move((width() - w->width()) / 2, (height() - w->height()) / 2);
 }
 
-ScreenCovers::ScreenCovers(QWidget* show) : show_(show) {
+void ScreenCover::say(const QString& text) {
+    if (text.isEmpty()) {
+        text_.reset();
+        return;
+    }
+    if (!text_) {
+        text_ = std::make_unique<QLabel>();
+        text_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+        text_->setAlignment(Qt::AlignCenter);
+        text_->setWordWrap(true);
+        text_->setStyleSheet(QStringLiteral("background: black; color: white;"));
+        text_->resize(std::min(kTextWidth, width()), kTextHeight);
+        hold(text_.get());
+    }
+    text_->setText(text);
+    text_->show();
+}
+
+ScreenCovers::ScreenCovers(CoverInput input, Primary primary) : input_(std::move(input)), primary_(primary) {
     connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* s) {
         if (shown_) add(s);
     });
@@ -45,7 +75,9 @@ ScreenCovers::~ScreenCovers() = default;
 void ScreenCovers::showAll() {
     if (shown_) return;
     shown_ = true;
-    for (QScreen* s : QGuiApplication::screens()) add(s);
+    add(QGuiApplication::primaryScreen());
+    for (QScreen* s : QGuiApplication::screens())
+        if (s != QGuiApplication::primaryScreen()) add(s);
 }
 
 void ScreenCovers::hideAll() {
@@ -53,20 +85,53 @@ void ScreenCovers::hideAll() {
     covers_.clear();
 }
 
-std::vector<QWidget*> ScreenCovers::windows() const {
-    std::vector<QWidget*> all;
+ScreenCover* ScreenCovers::primary() const {
+    for (const auto& c : covers_)
+        if (c->primary()) return c.get();
+    return nullptr;
+}
+
+std::vector<ScreenCover*> ScreenCovers::all() const {
+    std::vector<ScreenCover*> all;
     for (const auto& c : covers_) all.push_back(c.get());
+    std::stable_partition(all.begin(), all.end(), [](const ScreenCover* c) { return c->primary(); });
     return all;
 }
 
-void ScreenCovers::add(QScreen* screen) {
-    if (screen == QGuiApplication::primaryScreen()) return;
-    covers_.push_back(std::make_unique<ScreenCover>(screen, show_));
-    covers_.back()->showFullScreen();
+void ScreenCovers::showPointer(bool shown) {
+    if (shown == pointer_) return;
+    pointer_ = shown;
+    for (const auto& c : covers_) c->setCursor(shown ? Qt::ArrowCursor : Qt::BlankCursor);
 }
 
+void ScreenCovers::say(const QString& text) {
+    text_ = text;
+    for (const auto& c : covers_) c->say(text);
+}
+
+void ScreenCovers::remake(quint32 window) {
+    const auto it = std::find_if(covers_.begin(), covers_.end(),
+                                 [window](const auto& c) { return static_cast<quint32>(c->winId()) == window; });
+    if (it == covers_.end()) return;
+    QScreen* screen = (*it)->covered();
+    covers_.erase(it);
+    add(screen);
+}
+
+void ScreenCovers::add(QScreen* screen) {
+    if (!screen) return;
+    const bool primary = screen == QGuiApplication::primaryScreen();
+    if (primary && primary_ == Primary::LeftToTheShow) return;
+    covers_.push_back(std::make_unique<ScreenCover>(screen, primary, input_));
+    ScreenCover* c = covers_.back().get();
+    c->setCursor(pointer_ ? Qt::ArrowCursor : Qt::BlankCursor);
+    c->show();
+    c->say(text_);
+}
+
+// The guard's primary cover stays: the show is drawn in it.
 void ScreenCovers::remove(QScreen* screen) {
-    std::erase_if(covers_, [screen](const auto& c) { return c->covered() == screen; });
+    std::erase_if(covers_, [screen](const auto& c) { return !c->primary() && c->covered() == screen; });
 }
 
 }  // namespace morlo::show

@@ -14,17 +14,18 @@ namespace {
 
 class Cover : public ShowTest {
 protected:
-    static void moveOn(QWidget& w, int x, int y) {
+    static void moveOn(QWindow& w, int x, int y) {
         QMouseEvent move(QEvent::MouseMove, QPointF(x, y), QPointF(x, y), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&w, &move);
     }
-    // Owned by the show, as the show's own covers are.
+    // One of the show's own covers, over another screen.
     ScreenCover& cover() {
-        auto* c = new ScreenCover(QGuiApplication::primaryScreen(), show_.get());
-        c->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(c));
-        return *c;
+        covers_ = std::make_unique<ScreenCover>(QGuiApplication::primaryScreen(), false, show_->coverInput());
+        covers_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(covers_.get()));
+        return *covers_;
     }
+    std::unique_ptr<ScreenCover> covers_;
 };
 
 TEST_F(Cover, AKeyOnACoverEndsTheShow) {
@@ -45,11 +46,14 @@ TEST_F(Cover, ContinuedMovementOnACoverEndsTheShowTheFirstIsAbsorbed) {
     EXPECT_FALSE(show_->isVisible());
 }
 
-TEST_F(Cover, ItIsBlackAndAsLargeAsItsScreen) {
+// Its black is the X server's (the end-to-end cases see it); here its place and that
+// no window manager may take it.
+TEST_F(Cover, ItIsAsLargeAsItsScreenAndNoWindowManagersWindow) {
     open();
     ScreenCover& c = cover();
     EXPECT_EQ(c.geometry(), QGuiApplication::primaryScreen()->geometry());
-    EXPECT_EQ(c.grab().toImage().pixelColor(5, 5), QColor(Qt::black));
+    EXPECT_TRUE(c.flags() & Qt::BypassWindowManagerHint);
+    EXPECT_FALSE(c.primary());
 }
 
 }  // namespace
