@@ -23,6 +23,7 @@
 #include "saver/setup/browser_notes.h"
 #include "saver/setup/frm_add.h"
 #include "saver/setup/frm_ovl_disp.h"
+#include "saver/setup/frm_pictures.h"
 #include "saver/setup/frm_prev.h"
 #include "saver/setup/frm_set_pwd.h"
 #include "saver/setup/frm_sound.h"
@@ -200,6 +201,9 @@ void frmSetup::buildControls() {
     placeTwips(CmdShow, 1075, 60, 1000, 375);
     CmdCancel = pushButton(Panel3D2, QStringLiteral("&CANCEL"), 8.25, false);
     placeTwips(CmdCancel, 3100, 60, 1000, 375);
+    // In the room between SHOW and CANCEL.
+    cmdPictures = pushButton(Panel3D2, QStringLiteral("&Pictures"), 8.25, false);
+    placeTwips(cmdPictures, 2115, 60, 945, 375);
 
     Panel3D6 = panel(PanelKind::Status, Panel3D1);
     placeTwips(Panel3D6, 120, 5280, 4335, 885);
@@ -231,7 +235,7 @@ void frmSetup::buildControls() {
 
     platform::forms::tabOrder({Drive1, Dir1, File1, List2, cmdAdd, cmdRemove, cmdCopy, cmdPaste, cmdClear, List1,
                                HScroll2, Check3D5, cmdSetText, Check3D1, cmdFx, Check3D6, cmdSetMidi, Check3D4,
-                               cmdSetSound, ChkPwdEnabled, cmdSetPwd, cmdOK, CmdShow, CmdCancel});
+                               cmdSetSound, ChkPwdEnabled, cmdSetPwd, cmdOK, CmdShow, cmdPictures, CmdCancel});
     for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label4),
                        static_cast<QWidget*>(Image1)})
         w->setFocusPolicy(Qt::NoFocus);
@@ -280,6 +284,8 @@ void frmSetup::buildHelp() {
         {cmdOK, suffixed(QStringLiteral("Save settings and end setup.")), HelpOn::Both, 0},
         {CmdShow, suffixed(QStringLiteral("Test screensaver.")), HelpOn::Both, 0},
         {CmdCancel, suffixed(QStringLiteral("End setup without saving settings.")), HelpOn::Both, 0},
+        {cmdPictures, suffixed(QStringLiteral("Picture formats, size on the screen and subfolders.")), HelpOn::Both,
+         20},
     };
     help_ = new platform::forms::StatusHelp(
         this, std::move(table), [this](const QString& text) { Label4->setText(text); }, state_.HelpFile, 0);
@@ -320,6 +326,7 @@ void frmSetup::connectControls() {
     connect(CmdShow, &QPushButton::clicked, this, &frmSetup::CmdShow_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmSetup::cmdOK_Click);
     connect(CmdCancel, &QPushButton::clicked, this, &frmSetup::CmdCancel_Click);
+    connect(cmdPictures, &QPushButton::clicked, this, &frmSetup::cmdPictures_Click);
 }
 
 // Every step goes on whatever the one before it did.
@@ -707,6 +714,16 @@ void frmSetup::cmdSetMidi_Click() {
     SoundDialogMode = QStringLiteral("Midi");
     frmSound sound(state_, SoundDialogMode, [this](const QString& text) { Label4->setText(text); }, this);
     sound.exec();
+}
+
+// New options list the directory anew: its count follows the files it now takes.
+void frmSetup::cmdPictures_Click() {
+    frmPictures options(state_, [this](const QString& text) { Label4->setText(text); }, this);
+    if (options.exec() != QDialog::Accepted) return;
+    File1->setSubfolders(state_.pictureOptions.Subfolders);
+    File1->setPattern(morlo::core::picturePattern(state_.pictureOptions));
+    if (morlo::core::isDirectoryKind(morlo::core::showKind(state_.settings.ShowType)))
+        setDirectoryLabel(QStringLiteral(" images selected."));
 }
 
 void frmSetup::cmdSetPwd_Click() {

@@ -70,6 +70,7 @@ public:
     QPushButton* cmdOK;
     QPushButton* CmdShow;
     QPushButton* CmdCancel;
+    QPushButton* cmdPictures;  // the picture options
     platform::forms::Panel3D* Panel3D6;
     QLabel* Label4;
     platform::forms::Panel3D* Panel3D5;
@@ -129,6 +130,7 @@ private:
     void cmdSetSound_Click();
     void cmdSetMidi_Click();
     void cmdSetPwd_Click();
+    void cmdPictures_Click();
     void CmdShow_Click();
     void cmdOK_Click();
     void CmdCancel_Click();

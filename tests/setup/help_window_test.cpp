@@ -23,7 +23,8 @@ namespace {
 
 using namespace morlo::setup;
 
-const int kTopics[] = {7, 9, 10, 13, 14, 16, 18};
+// The specified topics and the program's own (20, the picture options).
+const int kTopics[] = {7, 9, 10, 13, 14, 16, 18, 20};
 
 QString builtHelp() { return QDir(QCoreApplication::applicationDirPath()).filePath("help"); }
 

@@ -315,7 +315,7 @@ TEST_F(SetupWindow, TabVisitsTheControlsInTheFormsOrder) {
     const auto options = [](frmSetup& f) {
         return std::vector<QWidget*>{f.List1,    f.HScroll2,   f.Check3D5, f.cmdSetText, f.Check3D1,
                                      f.cmdFx,    f.Check3D6,   f.cmdSetMidi, f.Check3D4, f.cmdSetSound,
-                                     f.ChkPwdEnabled, f.cmdSetPwd, f.cmdOK, f.CmdShow, f.CmdCancel};
+                                     f.ChkPwdEnabled, f.cmdSetPwd, f.cmdOK, f.CmdShow, f.cmdPictures, f.CmdCancel};
     };
     const Row rows[] = {
         {"Seq",
