@@ -24,7 +24,11 @@ protected:
     // Opens the dialog with the setup window's button and runs `inside` on it.
     void withDialog(const std::function<void(frmPictures&)>& inside) {
         frmSetup& setup = form_ ? *form_ : open();
-        ASSERT_TRUE(whenModal<frmPictures>([&] { click(setup.cmdPictures); }, inside));
+        // Access keys reach only the active window.
+        ASSERT_TRUE(whenModal<frmPictures>([&] { click(setup.cmdPictures); }, [&](frmPictures& d) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            inside(d);
+        }));
     }
     static QWidget* focused() { return QApplication::focusWidget(); }
     static void key(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(focused(), k, m); }
