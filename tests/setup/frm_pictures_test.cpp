@@ -71,8 +71,11 @@ TEST_F(PictureOptionsDialog, CancelAndEscStoreNothing) {
     state_.pictureOptions = before;
     withDialog([&](frmPictures& d) {
         click(d.Option1->button(static_cast<int>(PictureSet::All)));
-        key(Qt::Key_U, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return d.Check3D1->isChecked(); }));
+        key(Qt::Key_Tab);
+        key(Qt::Key_Tab);
+        EXPECT_EQ(focused(), d.Check3D1);
+        key(Qt::Key_Space);
+        EXPECT_TRUE(d.Check3D1->isChecked());
         click(d.cmdCancel);
     });
     EXPECT_EQ(state_.pictureOptions, before);
@@ -99,8 +102,10 @@ TEST_F(PictureOptionsDialog, TheSetupFileListFollowsTheNewOptions) {
     EXPECT_EQ(rows(setup.File1), QStringList{"a.bmp"});
     withDialog([&](frmPictures& d) {
         click(d.Option1->button(static_cast<int>(PictureSet::All)));
-        key(Qt::Key_U, Qt::AltModifier);  // "Include s&ubfolders"
-        EXPECT_TRUE(QTest::qWaitFor([&] { return d.Check3D1->isChecked(); }));
+        key(Qt::Key_Tab);
+        key(Qt::Key_Tab);
+        EXPECT_EQ(focused(), d.Check3D1);
+        key(Qt::Key_Space);
         click(d.cmdOK);
     });
     EXPECT_EQ(rows(setup.File1), (QStringList{"a.bmp", "b.JPG", "trip/c.png"}));
