@@ -97,7 +97,6 @@ frmShow::frmShow(morlo::core::AppState& state, QWidget* parent, HackMode hack)
     if (!hack_.on) setWindowState(Qt::WindowFullScreen);
     LoadStage = 1;
     Timer2.stop();
-    Timer2.setInterval(100);
     state_.flags.ShowActive = true;
     ShowStarted = false;
     index.ImageIndex = -1;
@@ -208,7 +207,6 @@ void frmShow::Form_Activate() {
     if (!hack_.on) morlo::core::ParkCursor(state_);
     QCoreApplication::processEvents();
     state_.flags.ShowAborted = false;
-    Timer2.start();
     QCoreApplication::processEvents();
     grabInput(true);
     {
@@ -221,6 +219,10 @@ void frmShow::Form_Activate() {
         }
         if (isYes(s.UseMidi) && FirstSlide != QLatin1String("False")) startMusic();
     }
+    // The first slide as soon as the window is up and the start-up sound has begun
+    // (or, played to its end, has held it back), not a tenth of a second later: the
+    // first interval only starts the slides.
+    Timer2.start(0);
     closeIfAskedDuringSlide();
 }
 
