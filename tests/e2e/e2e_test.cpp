@@ -27,9 +27,19 @@ void E2e::TearDown() {
 std::unique_ptr<Morlo> E2e::start() {
     dir_.write();
     auto morlo = std::make_unique<Morlo>(x_, dir_);
-    const bool up = waitFor([&] { return x_.hasWindow(kShowTitle) && covered(0, {1, 1, x_.size().width - 2,
-                                                                                  x_.size().height - 2}); },
-                            kShowStart);
+    // Up when its window is there and the screen's edge no longer shows the white
+    // root: black, or already the first picture, which may reach the edge at once.
+    const bool up = waitFor(
+        [&] {
+            if (!x_.hasWindow(kShowTitle)) return false;
+            const Shot s = x_.shot();
+            const Rect inside{1, 1, s.width - 2, s.height - 2};
+            for (int y = 0; y < s.height; ++y)
+                for (int x = 0; x < s.width; ++x)
+                    if (!inside.contains(x, y) && s.at(x, y) == kWhite) return false;
+            return !s.pixels.empty();
+        },
+        kShowStart);
     EXPECT_TRUE(up) << "the show did not cover the screen";
     return morlo;
 }
