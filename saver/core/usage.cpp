@@ -36,7 +36,7 @@ QString UsageText(const QString& appDir) {
                "MORLOSND.DAT, MORLOTRN.DAT and MORLOTXT.OVR) live in one directory:\n"
                "  1. $MORLO_DIR, when it is set;\n"
                "  2. else the directory of the morlo executable, when it holds morlo.ini;\n"
-               "  3. else ${XDG_CONFIG_HOME:-~/.config}/morlo/, created at the first save.\n"
+               "  3. else ${XDG_CONFIG_HOME:-~/.config}/morlo/, created on the first run.\n"
                "Here that is: %1\n")
         .arg(appDir);
 }

@@ -4,7 +4,9 @@
 #include "platform/forms/dir_list.h"
 #include "platform/forms/file_list_box.h"
 #include "platform/forms/panel_3d.h"
+#include "saver/core/report_error.h"
 #include "saver/core/single_instance.h"
+#include "tests/support/files.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -95,6 +97,24 @@ TEST_F(SetupLoad, SlideTimeBelowTheBarShowsTheTextAndOkStoresTheBar) {
     reread.AppDir = state_.AppDir;
     morlo::core::LoadSettings(reread);
     EXPECT_EQ(reread.settings.Playspeed, QStringLiteral("100"));
+}
+
+// OK where the settings cannot be written: the box says so and where, and the
+// window stays open with every change.
+TEST_F(SetupLoad, OkThatCannotSaveSaysNothingWasSavedAndWhere) {
+    // A file where the program directory should be: no one, root included, writes there.
+    const QString blocker = dir_.filePath(QStringLiteral("blocker"));
+    tests::support::put(blocker, "a file");
+    state_.AppDir = blocker + QStringLiteral("/morlo/");
+    frmSetup& f = open();
+    click(f.cmdOK);
+    ASSERT_EQ(boxes_.size(), 1u);
+    const QStringList lines = boxes_[0].text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], *morlo::core::ErrorMessage(platform::errors::Code::PathNotFound));
+    EXPECT_EQ(lines[1], QStringLiteral("Nothing was saved: ") + morlo::core::ShownPath(state_.AppDir + "morlo.ini") +
+                            QStringLiteral(": No such folder."));
+    EXPECT_TRUE(f.isVisible()) << "the setup stays open";
 }
 
 TEST_F(SetupLoad, SlideTimeInRangeSetsTheBar) {
