@@ -277,7 +277,7 @@ TEST_F(Setup, AfterADialogClosesWithoutAWindowManagerTheSetupTakesTheKeys) {
     dir_.set("UseMidi", "True");
     const auto morlo = open();
     clickInside(x_, at({kFrame3D8, kCmdSetMidi}));
-    ASSERT_TRUE(waitFor([&] { return x_.hasWindow(kMidiTitle); }, 3s)) << "no MIDI dialog";
+    ASSERT_TRUE(waitFor([&] { return x_.focused() == kMidiTitle; }, 3s)) << "no MIDI dialog with the focus";
     x_.key("Escape");
     ASSERT_TRUE(waitFor([&] { return !x_.hasWindow(kMidiTitle); }, 2s)) << "Esc did not close it";
     EXPECT_TRUE(waitFor([&] { return x_.focused() == kShowTitle; }, 2s)) << "the focus is not back on the setup";
@@ -289,10 +289,10 @@ TEST_F(Setup, AfterTheNotCorrectBoxThePasswordDialogTakesTheKeys) {
     dir_.protect("Secret");
     const auto morlo = open();
     clickInside(x_, at({kFrame3D8, kCmdSetPwd}));
-    ASSERT_TRUE(waitFor([&] { return x_.hasWindow(kPasswordTitle); }, 3s)) << "no password dialog";
+    ASSERT_TRUE(waitFor([&] { return x_.focused() == kPasswordTitle; }, 3s)) << "no password dialog with the focus";
     x_.type("wrong");
     x_.key("Return");
-    ASSERT_TRUE(waitFor([&] { return x_.hasWindow(kWrongTitle); }, 3s)) << "no \"That is not correct.\" box";
+    ASSERT_TRUE(waitFor([&] { return x_.focused() == kWrongTitle; }, 3s)) << "no \"That is not correct.\" box";
     x_.key("Return");
     ASSERT_TRUE(waitFor([&] { return !x_.hasWindow(kWrongTitle); }, 2s));
     EXPECT_TRUE(waitFor([&] { return x_.focused() == kPasswordTitle; }, 2s)) << "the focus is not back";
