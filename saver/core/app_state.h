@@ -34,11 +34,22 @@ struct Settings {
     QString ShowThumbs;
 };
 
+// The fields of the tables' records, by name.
+struct PathField {  // PlayList, SlideSounds
+    enum : int { Directory, FileName };
+};
+struct TransitionField {  // SlideTransitions
+    enum : int { ListPosition, Speed, Grain, ClearFirst };
+};
+struct OverlayField {  // SlideOverlays
+    enum : int { Text, Font, Colour, Size, Position, Left, Top };
+};
+
 struct SlideTables {
-    SlideTable PlayList{2};          // directory, file name
-    SlideTable SlideSounds{2};       // directory, file name
-    SlideTable SlideTransitions{4};  // list position, speed, grain, clear first
-    SlideTable SlideOverlays{7};     // text, font, colour, size, position, left, top
+    SlideTable PlayList{2};
+    SlideTable SlideSounds{2};
+    SlideTable SlideTransitions{4};
+    SlideTable SlideOverlays{7};
 };
 
 struct ShowFlags {
@@ -66,6 +77,9 @@ struct AppState {
 };
 
 inline bool isYes(const QString& v) { return v == QLatin1String("True"); }
+
+// A protected show: `PwdEnabled` "-1".
+inline bool isPasswordOn(const Settings& s) { return s.PwdEnabled == QLatin1String("-1"); }
 
 // A stored directory as the file system takes it: as it stands when it exists,
 // otherwise without the trailing blanks a setting may carry.

@@ -79,9 +79,9 @@ QStringList linesOf(const SlideTable& table) {
 
 // A stored directory may end in blanks that are no part of its name.
 bool imageExists(const QStringList& record) {
-    const QString& name = record.at(1);
+    const QString& name = record.at(PathField::FileName);
     if (name.isEmpty()) return false;
-    return QFileInfo(joinPath(asDirectory(record.at(0)), name)).isFile();
+    return QFileInfo(joinPath(asDirectory(record.at(PathField::Directory)), name)).isFile();
 }
 
 }  // namespace

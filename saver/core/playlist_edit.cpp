@@ -5,12 +5,12 @@
 namespace morlo::core {
 
 bool hasEntry(const AppState& state, int row) {
-    return row >= 0 && row < state.ValidCount && !state.tables.PlayList.field(row, 1).isEmpty();
+    return row >= 0 && row < state.ValidCount && !state.tables.PlayList.field(row, PathField::FileName).isEmpty();
 }
 
 PlaylistEntry entryAt(const AppState& state, int row) {
     const SlideTable& list = state.tables.PlayList;
-    return {list.field(row, 0), list.field(row, 1)};
+    return {list.field(row, PathField::Directory), list.field(row, PathField::FileName)};
 }
 
 void insertAfterListPos(AppState& state, const PlaylistEntry& entry) {
@@ -42,7 +42,7 @@ void clearPlaylist(AppState& state) {
 QStringList refillPlaylist(AppState& state) {
     const SlideTable& list = state.tables.PlayList;
     QStringList names;
-    for (int i = 0; i < list.upper(); ++i) names.append(list.field(i, 1));
+    for (int i = 0; i < list.upper(); ++i) names.append(list.field(i, PathField::FileName));
     state.ValidCount = list.upper();
     if (state.ListPos > names.size() - 1) state.ListPos = static_cast<int>(names.size()) - 1;
     return names;

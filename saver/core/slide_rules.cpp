@@ -23,8 +23,8 @@ std::optional<SlidePicture> slidePicture(const AppState& state, int k, const QSt
         return SlidePicture{directoryName, joinPath(asDirectory(state.settings.GFileDir), directoryName)};
     if (kind == ShowKind::Playlist) {
         const SlideTable& list = state.tables.PlayList;
-        const QString name = list.field(k, 1);
-        return SlidePicture{name, joinPath(asDirectory(list.field(k, 0)), name)};
+        const QString name = list.field(k, PathField::FileName);
+        return SlidePicture{name, joinPath(asDirectory(list.field(k, PathField::Directory)), name)};
     }
     return std::nullopt;
 }
@@ -86,11 +86,11 @@ std::optional<QPointF> overlayPosition(const QStringList& record, const OverlayF
                                        double textHeight) {
     const auto field = [&](int i) { return i < record.size() ? record[i] : QString(); };
     const double middle = frame.width / 2 - textWidth / 2;
-    switch (overlayPlace(field(4))) {
+    switch (overlayPlace(field(OverlayField::Position))) {
     case OverlayPlace::Center: return QPointF(middle, frame.height / 2 - textHeight / 2);
     case OverlayPlace::Top: return QPointF(middle, frame.top);
     case OverlayPlace::Bottom: return QPointF(middle, frame.height - textHeight);
-    case OverlayPlace::Custom: return QPointF(Val(field(5)), Val(field(6)));
+    case OverlayPlace::Custom: return QPointF(Val(field(OverlayField::Left)), Val(field(OverlayField::Top)));
     case OverlayPlace::Other: break;
     }
     return std::nullopt;
@@ -98,7 +98,7 @@ std::optional<QPointF> overlayPosition(const QStringList& record, const OverlayF
 
 std::optional<long long> overlayColour(const QStringList& record) {
     constexpr double kLimit = 1e15;
-    const auto colour = ToNumber(record.size() > 2 ? record[2] : QString());
+    const auto colour = ToNumber(record.size() > OverlayField::Colour ? record[OverlayField::Colour] : QString());
     if (!colour || !(std::fabs(*colour) < kLimit)) return std::nullopt;
     return static_cast<long long>(*colour);
 }
@@ -124,11 +124,11 @@ TransitionSetting readTransition(const QStringList& record) {
     const auto field = [&](int i) { return i < record.size() ? record[i] : QString(); };
     const TransitionSetting defaults;
     TransitionSetting s;
-    s.listPosition = takeOr(field(0), {-1, 40}, defaults.listPosition);
+    s.listPosition = takeOr(field(TransitionField::ListPosition), {-1, 40}, defaults.listPosition);
     // The speed bar reaches 32767; its slowest setting must come back as it was stored.
-    s.speed = takeOr(field(1), {-1, 32768}, defaults.speed);
-    s.grain = takeOr(field(2), {0, 31}, defaults.grain);
-    s.clearFirst = field(3) == QLatin1String("True");
+    s.speed = takeOr(field(TransitionField::Speed), {-1, 32768}, defaults.speed);
+    s.grain = takeOr(field(TransitionField::Grain), {0, 31}, defaults.grain);
+    s.clearFirst = field(TransitionField::ClearFirst) == QLatin1String("True");
     return s;
 }
 

@@ -1,6 +1,7 @@
 #include "slide_sound.h"
 
 #include "platform/sound/wave_player.h"
+#include "saver/core/slide_rules.h"
 
 #include <QFileInfo>
 
@@ -9,9 +10,9 @@ namespace morlo::core {
 void PlaySlideSound(AppState& state) {
     QString name;
     QString directory;
-    if (state.settings.ShowType == QLatin1String("Lst")) {
-        name = state.tables.SlideSounds.field(state.CurSound, 1);
-        directory = state.tables.SlideSounds.field(state.CurSound, 0);
+    if (showKind(state.settings.ShowType) == ShowKind::Playlist) {
+        name = state.tables.SlideSounds.field(state.CurSound, PathField::FileName);
+        directory = state.tables.SlideSounds.field(state.CurSound, PathField::Directory);
     } else {
         name = state.CurSoundName;
         directory = state.settings.SoundPath;

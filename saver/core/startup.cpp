@@ -10,6 +10,7 @@
 #include "saver/core/report_error.h"
 #include "saver/core/settings.h"
 #include "saver/core/single_instance.h"
+#include "saver/core/slide_rules.h"
 #include "saver/core/wayland_session.h"
 
 #include <QRegularExpression>
@@ -44,7 +45,7 @@ StartMode hackInto(const QString& id, const QString& given) {
 }
 
 void PrepareShow(AppState& state) {
-    if (state.settings.ShowType == QLatin1String("Lst")) ValidatePlaylist(state);
+    if (showKind(state.settings.ShowType) == ShowKind::Playlist) ValidatePlaylist(state);
     if (isYes(state.settings.UseFX)) SyncTransitions(state);
     state.flags.ShowActive = true;
     state.flags.StopPause = false;
@@ -151,7 +152,7 @@ int Main(const QStringList& arguments, const QString& executableDir, const Modes
     } else {
         AppState state;
         LoadProgramSettings(state, executableDir);
-        const bool protectedShow = show && state.settings.PwdEnabled == QLatin1String("-1");
+        const bool protectedShow = show && isPasswordOn(state.settings);
         if (protectedShow && IsWaylandSession()) {
             platform::forms::MsgBox(kPasswordNeedsXMessage, platform::forms::Buttons::Ok,
                                     platform::forms::Icon::Exclamation);

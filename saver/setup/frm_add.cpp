@@ -153,7 +153,7 @@ void frmAdd::buildHelp() {
 void frmAdd::Form_Load() {
     platform::forms::CenterForm(this);
     if (parentWidget()) setWindowIcon(parentWidget()->window()->windowIcon());
-    const QString entryDir = state_.tables.PlayList.field(state_.ListPos, 0);
+    const QString entryDir = state_.tables.PlayList.field(state_.ListPos, morlo::core::PathField::Directory);
     const QString start = !entryDir.isEmpty() ? entryDir : state_.settings.LastPath;
     if (!start.isEmpty()) {
         Drive1->setDrive(morlo::core::asDirectory(start));

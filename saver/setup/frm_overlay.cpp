@@ -25,6 +25,7 @@
 
 namespace morlo::setup {
 
+using morlo::core::OverlayField;
 using platform::forms::HelpOn;
 using platform::forms::panel;
 using platform::forms::PanelKind;
@@ -202,10 +203,10 @@ void frmOverlay::LoadOverlayControls() {
     if (k > overlays.upper()) overlays.ensure(k);
     chkShad->setChecked(morlo::core::isYes(state_.settings.OverlayShadows));
     chkShad_Click();
-    Text1->setPlainText(field(0));
+    Text1->setPlainText(field(OverlayField::Text));
     Text1->selectAll();
 
-    const QString position = field(4);
+    const QString position = field(OverlayField::Position);
     int index = 0;
     if (position == QLatin1String("Top"))
         index = 1;
@@ -232,12 +233,12 @@ void frmOverlay::setField(int j, const QString& value) {
 }
 
 void frmOverlay::Text1_Change() {
-    setField(0, oneLine(Text1->toPlainText()));
+    setField(OverlayField::Text, oneLine(Text1->toPlainText()));
     PlaceOverlay(preview_);
 }
 
 void frmOverlay::Option3D1_Click(int index) {
-    setField(4, (*Option3D1)[index]->text());
+    setField(OverlayField::Position, (*Option3D1)[index]->text());
     PlaceOverlay(preview_);
 }
 
@@ -248,23 +249,23 @@ void frmOverlay::chkShad_Click() {
 
 // The dialog opens on the text's colour; a colour field that is no colour value opens on black.
 void frmOverlay::cmdColor_Click() {
-    const auto value = morlo::core::ToNumber(field(2));
+    const auto value = morlo::core::ToNumber(field(OverlayField::Colour));
     const long current = value && *value >= 0 && *value <= 0xFFFFFF ? static_cast<long>(*value) : 0;
     const auto chosen = platform::forms::ShowColor(platform::forms::fromColourValue(current), this);
     if (!chosen) return;
-    setField(2, QString::number(platform::forms::colourValue(*chosen)));
+    setField(OverlayField::Colour, QString::number(platform::forms::colourValue(*chosen)));
     PlaceOverlay(preview_);
 }
 
 // Only name and size are kept; bold, italic and other styles chosen are not.
 void frmOverlay::cmdFont_Click() {
-    QFont initial(field(1));
-    if (const auto size = morlo::core::ToNumber(field(3)); size && *size > 0)
+    QFont initial(field(OverlayField::Font));
+    if (const auto size = morlo::core::ToNumber(field(OverlayField::Size)); size && *size > 0)
         initial.setPointSizeF(*size);
     const auto chosen = platform::forms::ShowFont(initial, this);
     if (!chosen) return;
-    setField(1, chosen->family());
-    setField(3, QString::number(chosen->pointSizeF()));
+    setField(OverlayField::Font, chosen->family());
+    setField(OverlayField::Size, QString::number(chosen->pointSizeF()));
     PlaceOverlay(preview_);
 }
 

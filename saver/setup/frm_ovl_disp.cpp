@@ -19,6 +19,7 @@
 
 namespace morlo::setup {
 
+using morlo::core::OverlayField;
 using platform::forms::HelpOn;
 
 namespace {
@@ -102,12 +103,12 @@ void frmOvlDisp::Picture1_Paint() {
     if (morlo::core::isYes(state_.settings.OverlayShadows)) {
         const auto& overlays = state_.tables.SlideOverlays;
         const int k = state_.CurSlide;
-        screen.setFontName(overlays.field(k, 1));
-        if (const auto size = morlo::core::ToNumber(overlays.field(k, 3))) screen.setFontSize(*size);
+        screen.setFontName(overlays.field(k, OverlayField::Font));
+        if (const auto size = morlo::core::ToNumber(overlays.field(k, OverlayField::Size))) screen.setFontSize(*size);
         screen.CurrentX = Label1->x() + 3;
         screen.CurrentY = Label1->y() + 3;
         screen.setForeColor(kShadowGrey);
-        screen.print(overlays.field(k, 0));
+        screen.print(overlays.field(k, OverlayField::Text));
     }
     Label1->printOn(screen);
     Picture1->update();
@@ -196,7 +197,7 @@ QPoint frmOvlDisp::onPicture(const QMouseEvent* event) const {
 }
 
 void frmOvlDisp::Label1_MouseDown(const QMouseEvent* event) {
-    if (state_.tables.SlideOverlays.field(state_.CurSlide, 4) != QLatin1String("Custom")) {
+    if (state_.tables.SlideOverlays.field(state_.CurSlide, OverlayField::Position) != QLatin1String("Custom")) {
         // Read at leisure: the movements that follow do not replace it, the next press does.
         setHelpLine(kDragRefused);
         holdRefusal_ = true;
@@ -227,8 +228,8 @@ void frmOvlDisp::Label1_MouseUp(const QMouseEvent* event) {
     }
     Label1->move(static_cast<int>(std::lround(p.x() - dx_)), static_cast<int>(std::lround(p.y() - dy_)));
     auto& overlays = state_.tables.SlideOverlays;
-    overlays.setField(state_.CurSlide, 6, QString::number(Label1->y()));
-    overlays.setField(state_.CurSlide, 5, QString::number(Label1->x()));
+    overlays.setField(state_.CurSlide, OverlayField::Top, QString::number(Label1->y()));
+    overlays.setField(state_.CurSlide, OverlayField::Left, QString::number(Label1->x()));
     placeHelpLine();
     Picture1_Paint();
 }

@@ -705,13 +705,13 @@ void frmSetup::cmdSetText_Click() {
 
 void frmSetup::cmdSetSound_Click() {
     if (!SelectCurrentSlide(Editor::Sound)) return;
-    SoundDialogMode = QStringLiteral("Sound");
+    SoundDialogMode = SoundDialog::Sound;
     frmSound sound(state_, SoundDialogMode, [this](const QString& text) { Label4->setText(text); }, this);
     sound.exec();
 }
 
 void frmSetup::cmdSetMidi_Click() {
-    SoundDialogMode = QStringLiteral("Midi");
+    SoundDialogMode = SoundDialog::Midi;
     frmSound sound(state_, SoundDialogMode, [this](const QString& text) { Label4->setText(text); }, this);
     sound.exec();
 }

@@ -9,6 +9,7 @@
 
 #include "saver/core/app_state.h"
 #include "saver/core/playlist_edit.h"
+#include "saver/setup/frm_sound.h"
 
 #include <QDialog>
 #include <functional>
@@ -78,7 +79,7 @@ public:
 
     QString HelpSuffix;
     QString PreviewFile;
-    QString SoundDialogMode;
+    SoundDialog SoundDialogMode = SoundDialog::Sound;
     morlo::core::PlaylistEntry CopyBuffer;
 
     // The per-slide editors SelectCurrentSlide chooses a picture for.

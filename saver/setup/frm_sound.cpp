@@ -51,11 +51,12 @@ void normalPointer() {
 
 }  // namespace
 
-frmSound::frmSound(morlo::core::AppState& state, QString mode, platform::forms::HelpSink statusLine,
+frmSound::frmSound(morlo::core::AppState& state, SoundDialog mode, platform::forms::HelpSink statusLine,
                    QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), state_(state),
-      modeText_(std::move(mode)), statusLine_(std::move(statusLine)) {
-    if (modeText_ == QLatin1String("Midi"))
+      modeText_(mode == SoundDialog::Midi ? QStringLiteral("Midi") : QStringLiteral("Sound")),
+      statusLine_(std::move(statusLine)) {
+    if (mode == SoundDialog::Midi)
         mode_ = Mode::Midi;
     else if (morlo::core::showKind(state_.settings.ShowType) == morlo::core::ShowKind::Playlist)
         mode_ = Mode::SlideSounds;
@@ -198,9 +199,9 @@ void frmSound::Form_Load() {
     case Mode::SlideSounds: {
         auto& sounds = state_.tables.SlideSounds;
         sounds.ensure(state_.CurSlide);
-        next(setBrowser(sounds.field(state_.CurSlide, 0)));
-        setWindowTitle(QStringLiteral("Select wave for ") + state_.tables.PlayList.field(state_.CurSlide, 1));
-        const QString name = sounds.field(state_.CurSlide, 1);
+        next(setBrowser(sounds.field(state_.CurSlide, morlo::core::PathField::Directory)));
+        setWindowTitle(QStringLiteral("Select wave for ") + state_.tables.PlayList.field(state_.CurSlide, morlo::core::PathField::FileName));
+        const QString name = sounds.field(state_.CurSlide, morlo::core::PathField::FileName);
         Label2->setText(name);
         {
             // Showing the slide's file is no new choice of it.
@@ -306,9 +307,9 @@ void frmSound::cmdSnd_Click(int index) {
     sounds.ensure(state_.CurSlide);
     setSlideButtons();
     // Stepping ignores its errors: a slide's folder gone since leaves the browser where it was.
-    std::ignore = setBrowser(sounds.field(state_.CurSlide, 0));
-    setWindowTitle(QStringLiteral("Select wave for ") + state_.tables.PlayList.field(state_.CurSlide, 1));
-    Label2->setText(sounds.field(state_.CurSlide, 1));
+    std::ignore = setBrowser(sounds.field(state_.CurSlide, morlo::core::PathField::Directory));
+    setWindowTitle(QStringLiteral("Select wave for ") + state_.tables.PlayList.field(state_.CurSlide, morlo::core::PathField::FileName));
+    Label2->setText(sounds.field(state_.CurSlide, morlo::core::PathField::FileName));
 }
 
 void frmSound::cmdClear_Click() {

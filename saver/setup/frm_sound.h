@@ -30,12 +30,14 @@ class MciWnd;
 
 namespace morlo::setup {
 
+// What the setup window opens the sound dialog for: its `SoundDialogMode`.
+enum class SoundDialog { Sound, Midi };
+
 class frmSound : public QDialog {
     Q_OBJECT
 public:
-    // `mode` is the setup window's `SoundDialogMode`, "Sound" or "Midi";
-    // `statusLine` its `Label4`.
-    frmSound(morlo::core::AppState& state, QString mode, platform::forms::HelpSink statusLine,
+    // `statusLine` is the setup window's `Label4`.
+    frmSound(morlo::core::AppState& state, SoundDialog mode, platform::forms::HelpSink statusLine,
              QWidget* parent = nullptr);
     ~frmSound() override;
 
@@ -79,7 +81,7 @@ private:
     QString count() const;
 
     morlo::core::AppState& state_;
-    QString modeText_;
+    QString modeText_;  // "Sound" or "Midi", as the help texts name it
     Mode mode_;
     platform::forms::HelpSink statusLine_;
     platform::forms::StatusHelp* help_ = nullptr;

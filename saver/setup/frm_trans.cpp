@@ -242,7 +242,7 @@ bool frmTrans::playlistShow() const {
 }
 
 QString frmTrans::entryName(int k) const {
-    return playlistShow() ? state_.tables.PlayList.field(k, 1) : files_.List(k);
+    return playlistShow() ? state_.tables.PlayList.field(k, morlo::core::PathField::FileName) : files_.List(k);
 }
 
 QString frmTrans::entryPath(int k) const {

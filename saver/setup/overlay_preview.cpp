@@ -13,6 +13,7 @@
 
 namespace morlo::setup {
 
+using morlo::core::OverlayField;
 using platform::errors::Code;
 
 Code LoadSlideImage(frmOvlDisp& preview, LoadMode mode) {
@@ -59,10 +60,10 @@ void PlaceOverlay(frmOvlDisp& preview) {
     for (int j = 0; j < overlays.fields(); ++j) record << overlays.field(state.CurSlide, j);
 
     OverlayLabel* label = preview.Label1;
-    label->setCaption(record[0]);
-    label->setFontName(record[1]);
+    label->setCaption(record[OverlayField::Text]);
+    label->setFontName(record[OverlayField::Font]);
     if (const auto colour = morlo::core::overlayColour(record)) label->setForeColor(platform::forms::fromColourValue(*colour).rgb());
-    if (const auto size = morlo::core::ToNumber(record[3])) label->setFontSize(*size);
+    if (const auto size = morlo::core::ToNumber(record[OverlayField::Size])) label->setFontSize(*size);
 
     const morlo::core::OverlayFrame frame{static_cast<double>(preview.Picture1->width()),
                                           static_cast<double>(preview.Picture1->height()), 0};

@@ -6,6 +6,7 @@
 
 namespace morlo::show {
 
+using morlo::core::OverlayField;
 using morlo::core::ToNumber;
 
 namespace {
@@ -13,10 +14,10 @@ QString fieldOf(const QStringList& r, int i) { return i < r.size() ? r[i] : QStr
 }  // namespace
 
 void DrawOverlay(PrintSurface& surface, const QStringList& record, bool shadows) {
-    const QString text = fieldOf(record, 0);
+    const QString text = fieldOf(record, OverlayField::Text);
     if (text.isEmpty()) return;
-    surface.setFontName(fieldOf(record, 1));
-    if (const auto size = ToNumber(fieldOf(record, 3))) surface.setFontSize(*size);
+    surface.setFontName(fieldOf(record, OverlayField::Font));
+    if (const auto size = ToNumber(fieldOf(record, OverlayField::Size))) surface.setFontSize(*size);
 
     // Other positions print at the top-left corner.
     const morlo::core::OverlayFrame frame{static_cast<double>(surface.width()), static_cast<double>(surface.height()), 0};

@@ -72,7 +72,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
 
-    frmSound& openSound(const QString& mode) {
+    frmSound& openSound(SoundDialog mode) {
         sound_ = std::make_unique<frmSound>(state_, mode, [this](const QString& t) { status_ = t; });
         sound_->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(sound_.get()));
@@ -123,7 +123,7 @@ private:
 TEST_F(Sound, EachModeOpensWithItsPatternLabelAndButtons) {
     const struct {
         const char* name;
-        const char* mode;
+        SoundDialog mode;
         std::function<void()> given;
         QString title;
         QString directory;
@@ -134,19 +134,19 @@ TEST_F(Sound, EachModeOpensWithItsPatternLabelAndButtons) {
         bool slideButtons;
         QString selected;
     } cases[] = {
-        {"start-up sound", "Sound", [] {}, "Select Sound File", waves_, {"a.wav", "b.wav"}, "File: a.wav",
+        {"start-up sound", SoundDialog::Sound, [] {}, "Select Sound File", waves_, {"a.wav", "b.wav"}, "File: a.wav",
          true, false, false, ""},
-        {"sound directory", "Sound", [this] { state_.settings.SoundRepeat = "True"; },
+        {"sound directory", SoundDialog::Sound, [this] { state_.settings.SoundRepeat = "True"; },
          "Select Sound Directory", waves_, {"a.wav", "b.wav"}, "2 files in directory.", true, true, false, ""},
-        {"playlist slide", "Sound",
+        {"playlist slide", SoundDialog::Sound,
          [this] {
              slides();
              state_.CurSlide = 1;
          },
          "Select wave for q.bmp", waves_, {"a.wav", "b.wav"}, "b.wav", false, false, true, "b.wav"},
-        {"midi file", "Midi", [] {}, "Select Midi File", midi_, {"x.mid", "y.rmi"}, "Midi : x.mid", true,
+        {"midi file", SoundDialog::Midi, [] {}, "Select Midi File", midi_, {"x.mid", "y.rmi"}, "Midi : x.mid", true,
          false, false, ""},
-        {"midi repeating", "Midi", [this] { state_.settings.MidiRepeat = "True"; }, "Select Midi Directory",
+        {"midi repeating", SoundDialog::Midi, [this] { state_.settings.MidiRepeat = "True"; }, "Select Midi Directory",
          midi_, {"x.mid", "y.rmi"}, "Midi : x.mid", true, true, false, ""},
     };
     for (const auto& r : cases) {
@@ -174,7 +174,7 @@ TEST_F(Sound, EachModeOpensWithItsPatternLabelAndButtons) {
 TEST_F(Sound, AFileClickIsWrittenAtOnce) {
     {
         SCOPED_TRACE("start-up sound");
-        frmSound& d = openSound("Sound");
+        frmSound& d = openSound(SoundDialog::Sound);
         chooseFile("b.wav");
         EXPECT_EQ(state_.settings.SoundName, "b.wav");
         EXPECT_EQ(state_.settings.SoundPath, waves_);
@@ -188,7 +188,7 @@ TEST_F(Sound, AFileClickIsWrittenAtOnce) {
     {
         SCOPED_TRACE("sound directory");
         state_.settings.SoundRepeat = "True";
-        frmSound& d = openSound("Sound");
+        frmSound& d = openSound(SoundDialog::Sound);
         openSibling("waves");
         chooseFile("a.wav");
         EXPECT_EQ(state_.settings.SoundName, "a.wav");
@@ -200,7 +200,7 @@ TEST_F(Sound, AFileClickIsWrittenAtOnce) {
         slides();
         state_.CurSlide = 1;
         state_.settings.SoundRepeat = "True";
-        frmSound& d = openSound("Sound");
+        frmSound& d = openSound(SoundDialog::Sound);
         openSibling("waves2");
         EXPECT_EQ(d.Label2->text(), "b.wav") << "browsing is no choice";
         EXPECT_EQ(state_.settings.SoundPath, waves_) << "the start-up sound's directory stays";
@@ -213,7 +213,7 @@ TEST_F(Sound, AFileClickIsWrittenAtOnce) {
     {
         SCOPED_TRACE("midi");
         state_.settings.ShowType = "Seq";
-        frmSound& d = openSound("Midi");
+        frmSound& d = openSound(SoundDialog::Midi);
         chooseFile("y.rmi");
         EXPECT_EQ(state_.settings.MidiName, "y.rmi");
         EXPECT_EQ(state_.settings.MidiPath, midi_);
@@ -226,7 +226,7 @@ TEST_F(Sound, ADirectoryWithoutMatchingFilesKeepsThePath) {
     {
         SCOPED_TRACE("sound directory");
         state_.settings.SoundRepeat = "True";
-        frmSound& d = openSound("Sound");
+        frmSound& d = openSound(SoundDialog::Sound);
         openSibling("empty");
         EXPECT_EQ(state_.settings.SoundPath, waves_);
         openSibling("waves2");
@@ -236,7 +236,7 @@ TEST_F(Sound, ADirectoryWithoutMatchingFilesKeepsThePath) {
     }
     {
         SCOPED_TRACE("midi");
-        frmSound& d = openSound("Midi");
+        frmSound& d = openSound(SoundDialog::Midi);
         openSibling("waves");
         EXPECT_EQ(state_.settings.MidiPath, midi_);
         EXPECT_EQ(d.Label2->text(), "File : x.mid");
@@ -248,7 +248,7 @@ TEST_F(Sound, ADirectoryWithoutMatchingFilesKeepsThePath) {
     {
         SCOPED_TRACE("a saved directory that is gone");
         state_.settings.SoundPath = "/media/morlo-gone/sounds";
-        frmSound& d = openSound("Sound");
+        frmSound& d = openSound(SoundDialog::Sound);
         EXPECT_TRUE(boxes_.empty()) << "no message";
         EXPECT_EQ(d.Dir1->path(), QDir::currentPath()) << "the browser stays where it was";
         EXPECT_EQ(state_.settings.SoundPath, "/media/morlo-gone/sounds");
@@ -258,7 +258,7 @@ TEST_F(Sound, ADirectoryWithoutMatchingFilesKeepsThePath) {
 
 TEST_F(Sound, RepeatSwitchesTheSettingAndTheCaption) {
     {
-        frmSound& d = openSound("Sound");
+        frmSound& d = openSound(SoundDialog::Sound);
         QTest::mouseClick(d.Check3D2, Qt::LeftButton);
         EXPECT_EQ(state_.settings.SoundRepeat, "True");
         EXPECT_EQ(d.windowTitle(), "Select Sound Directory");
@@ -271,7 +271,7 @@ TEST_F(Sound, RepeatSwitchesTheSettingAndTheCaption) {
         QTest::keyClick(d.Check3D2, Qt::Key_Escape);
     }
     {
-        frmSound& d = openSound("Midi");
+        frmSound& d = openSound(SoundDialog::Midi);
         QTest::mouseClick(d.Check3D2, Qt::LeftButton);
         EXPECT_EQ(state_.settings.MidiRepeat, "True");
         EXPECT_EQ(state_.settings.SoundRepeat, "False");
@@ -284,7 +284,7 @@ TEST_F(Sound, RepeatSwitchesTheSettingAndTheCaption) {
 TEST_F(Sound, TheSlideButtonsStopAtTheFirstAndLastSlideAndClearEmptiesOne) {
     slides();
     state_.CurSlide = 0;
-    frmSound& d = openSound("Sound");
+    frmSound& d = openSound(SoundDialog::Sound);
     EXPECT_FALSE(previous()->isEnabled());
     EXPECT_TRUE(next()->isEnabled());
     EXPECT_EQ(d.windowTitle(), "Select wave for p.bmp");
@@ -321,7 +321,7 @@ TEST_F(Sound, TestPlaysTheChoiceAndClosingStopsIt) {
     const unsigned async = platform::sound::SND_ASYNC;
     {
         SCOPED_TRACE("start-up sound, OK");
-        frmSound& d = openSound("Sound");
+        frmSound& d = openSound(SoundDialog::Sound);
         QTest::mouseClick(d.Command3D1, Qt::LeftButton);
         chooseFile("b.wav");
         // An access key clicks its button the way a click animates: a moment later.
@@ -336,7 +336,7 @@ TEST_F(Sound, TestPlaysTheChoiceAndClosingStopsIt) {
         waves_played_.clear();
         slides();
         state_.CurSlide = 1;
-        frmSound& d = openSound("Sound");
+        frmSound& d = openSound(SoundDialog::Sound);
         chooseFile("a.wav");
         QTest::mouseClick(d.Command3D1, Qt::LeftButton);
         QTest::keyClick(d.Command3D1, Qt::Key_Escape);
@@ -345,14 +345,14 @@ TEST_F(Sound, TestPlaysTheChoiceAndClosingStopsIt) {
     {
         SCOPED_TRACE("nothing tested, nothing stopped");
         waves_played_.clear();
-        frmSound& d = openSound("Sound");
+        frmSound& d = openSound(SoundDialog::Sound);
         QTest::mouseClick(d.cmdOK, Qt::LeftButton);
         EXPECT_TRUE(waves_played_.empty());
     }
     {
         SCOPED_TRACE("midi");
         state_.settings.ShowType = "Seq";
-        frmSound& d = openSound("Midi");
+        frmSound& d = openSound(SoundDialog::Midi);
         QTest::mouseClick(d.Command3D1, Qt::LeftButton);
         chooseFile("y.rmi");
         QTest::mouseClick(d.Command3D1, Qt::LeftButton);
@@ -368,31 +368,31 @@ enum class By { Focus, Mouse };
 TEST_F(Sound, HelpTextsNameTheMode) {
     const struct {
         const char* name;
-        const char* mode;
+        SoundDialog mode;
         bool repeat;
         std::function<QWidget*(frmSound&)> control;
         By by;
         QString text;
     } rows[] = {
-        {"Repeat, sound", "Sound", false, [](frmSound& d) { return d.Check3D2; }, By::Mouse,
+        {"Repeat, sound", SoundDialog::Sound, false, [](frmSound& d) { return d.Check3D2; }, By::Mouse,
          "Check to have sound(s) play for every slide in slideshow.  Otherwise sound plays only once at startup."},
-        {"Repeat, midi", "Midi", false, [](frmSound& d) { return d.Check3D2; }, By::Focus,
+        {"Repeat, midi", SoundDialog::Midi, false, [](frmSound& d) { return d.Check3D2; }, By::Focus,
          "Check to have midi file loop for each slide in slideshow.  Otherwise midi file loops when completed."},
-        {"TEST", "Midi", false, [](frmSound& d) { return d.Command3D1; }, By::Focus, "Play the selected Midi file."},
-        {"Dir1", "Sound", false, [](frmSound& d) { return d.Dir1; }, By::Focus,
+        {"TEST", SoundDialog::Midi, false, [](frmSound& d) { return d.Command3D1; }, By::Focus, "Play the selected Midi file."},
+        {"Dir1", SoundDialog::Sound, false, [](frmSound& d) { return d.Dir1; }, By::Focus,
          "Selects the path to Sound files.  "},
-        {"File1", "Sound", false, [](frmSound& d) { return d.File1->viewport(); }, By::Mouse,
+        {"File1", SoundDialog::Sound, false, [](frmSound& d) { return d.File1->viewport(); }, By::Mouse,
          "List of available Sound files in the current directory."},
-        {"OK", "Sound", false, [](frmSound& d) { return d.cmdOK; }, By::Mouse,
+        {"OK", SoundDialog::Sound, false, [](frmSound& d) { return d.cmdOK; }, By::Mouse,
          "Save settings and return to setup screen."},
-        {"Label2, one sound", "Sound", false, [](frmSound& d) { return d.Label2; }, By::Mouse,
+        {"Label2, one sound", SoundDialog::Sound, false, [](frmSound& d) { return d.Label2; }, By::Mouse,
          "Currently selected sound file."},
-        {"Label2, sound directory", "Sound", true, [](frmSound& d) { return d.Label2; }, By::Mouse,
+        {"Label2, sound directory", SoundDialog::Sound, true, [](frmSound& d) { return d.Label2; }, By::Mouse,
          "Number of sounds in current directory."},
-        {"Label2, midi", "Midi", true, [](frmSound& d) { return d.Label2; }, By::Mouse,
+        {"Label2, midi", SoundDialog::Midi, true, [](frmSound& d) { return d.Label2; }, By::Mouse,
          "Currently selected midi file."},
-        {"background", "Sound", false, [](frmSound& d) { return d.Panel3D2; }, By::Mouse, ""},
-        {"button row", "Sound", false, [](frmSound& d) { return d.Panel3D8; }, By::Mouse, ""},
+        {"background", SoundDialog::Sound, false, [](frmSound& d) { return d.Panel3D2; }, By::Mouse, ""},
+        {"button row", SoundDialog::Sound, false, [](frmSound& d) { return d.Panel3D8; }, By::Mouse, ""},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -426,12 +426,12 @@ TEST_F(Sound, TheSetupWindowsFileButtonsOpenTheirMode) {
     };
     ASSERT_TRUE(whenModal<frmSound>([&] { click(setup.cmdSetMidi); }, readTitle));
     EXPECT_EQ(title, "Select Midi File");
-    EXPECT_EQ(setup.SoundDialogMode, "Midi");
+    EXPECT_EQ(setup.SoundDialogMode, SoundDialog::Midi);
     EXPECT_EQ(state_.CurSlide, 5) << "the MIDI file needs no picture";
     EXPECT_EQ(setup.File1->ListIndex(), -1);
     ASSERT_TRUE(whenModal<frmSound>([&] { click(setup.cmdSetSound); }, readTitle));
     EXPECT_EQ(title, "Select Sound File");
-    EXPECT_EQ(setup.SoundDialogMode, "Sound");
+    EXPECT_EQ(setup.SoundDialogMode, SoundDialog::Sound);
     EXPECT_EQ(state_.CurSlide, 0);
     EXPECT_TRUE(boxes_.empty());
 }
