@@ -67,18 +67,19 @@ TEST_F(Password, WithoutOneOnlyNewAndRetypeAreOpenAndOkWaitsForTheFirstCharacter
     key(Qt::Key_Return);
     EXPECT_TRUE(d.isVisible()) << "Enter does nothing while OK is disabled";
 
-    type("abc");
+    type("a!c");
     EXPECT_TRUE(d.cmdOk->isEnabled());
     key(Qt::Key_Tab);
     EXPECT_EQ(focused(), d.txtPwdRetype);
-    type("abc");
+    type("a!c");
     key(Qt::Key_Return);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_TRUE(state_.settings.Password.startsWith("$argon2id$")) << "kept only in the salted form";
-    EXPECT_FALSE(state_.settings.Password.contains("abc"));
-    EXPECT_TRUE(matches("abc"));
-    EXPECT_FALSE(matches("ABC"));
+    // "!" is outside the hash's base64 alphabet, so a random salt cannot contain it.
+    EXPECT_FALSE(state_.settings.Password.contains("a!c"));
+    EXPECT_TRUE(matches("a!c"));
+    EXPECT_FALSE(matches("A!C"));
     EXPECT_TRUE(boxes_.empty());
 }
 
