@@ -1,6 +1,6 @@
 // Magic numbers: "BM" for bitmaps; the placeable key, or a plain metafile header
 // (memory or disk type, 9-word header, version 1 or 3), for metafiles; an "ftyp" box
-// with a HEIF or AVIF brand for those.
+// with a HEIF or AVIF brand for those; the start-of-image marker for JPEG.
 #include "picture_kind.h"
 
 #include <cstring>
@@ -25,6 +25,7 @@ PictureKind pictureKindOf(ByteView head) {
         if ((type == 1 || type == 2) && head.u16(2) == 9 && (version == 0x0100 || version == 0x0300))
             return PictureKind::Metafile;
     }
+    if (head.has(0, 3) && head.u8(0) == 0xFF && head.u8(1) == 0xD8 && head.u8(2) == 0xFF) return PictureKind::Jpeg;
     if (head.has(4, 8) && std::memcmp(head.data() + 4, "ftyp", 4) == 0 && isHeifBrand(head.data() + 8))
         return PictureKind::Heif;
     return PictureKind::Other;

@@ -7,7 +7,7 @@ namespace platform::pictures {
 
 // Heif: an ISO media file whose brand is HEIC, HEIF or AVIF. Other: none of ours,
 // which Qt's image plugins may still read.
-enum class PictureKind { Bmp, Metafile, Heif, Other };
+enum class PictureKind { Bmp, Metafile, Jpeg, Heif, Other };
 
 PictureKind pictureKindOf(ByteView head);
 

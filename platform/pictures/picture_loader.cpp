@@ -4,6 +4,7 @@
 #include "picture_loader.h"
 
 #include "heif_decoder.h"
+#include "jpeg_decoder.h"
 #include "picture_kind.h"
 #include "platform/pictures/bmp/bmp_decoder.h"
 #include "platform/pictures/metafile/wmf_renderer.h"
@@ -50,11 +51,13 @@ Decoded decodeFrom(QIODevice& device, Formats formats, const DecodeRequest& requ
             const QSize size = request.sizeFor(natural.image.size());
             return keepPart(scaleTo(std::move(natural), size), request.keep);
         }
+        case PictureKind::Jpeg:
         case PictureKind::Heif:
         case PictureKind::Other:
             break;
     }
     if (formats != Formats::All) return Decoded::fail(Failure::NotAPicture);
+    if (kind == PictureKind::Jpeg) return decodeJpeg(device, request);
     if (kind == PictureKind::Heif) {
         if (device.size() > kMaxWholeFileBytes) return Decoded::fail(Failure::PictureTooLarge);
         const QByteArray all = device.readAll();
