@@ -57,7 +57,7 @@ struct ShowFlags {
     bool ShowAborted = false;
     bool StopPause = false;
     bool PauseBusy = false;
-    QString PasswordAccepted = QStringLiteral("False");
+    bool PasswordAccepted = false;
     double ParkX = 0;
     double ParkY = 0;
 };

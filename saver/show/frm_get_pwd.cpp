@@ -81,7 +81,7 @@ frmGetPwd::frmGetPwd(morlo::core::AppState& state, QWidget* parent) : QDialog(pa
     connect(&Timer1, &QTimer::timeout, this, &frmGetPwd::Timer1_Timer);
 
     lblMsg->setText(state_.settings.PwdMessage1);
-    state_.flags.PasswordAccepted = QStringLiteral("False");
+    state_.flags.PasswordAccepted = false;
     Timer1.start();
 }
 
@@ -112,7 +112,7 @@ void frmGetPwd::answered(bool right) {
         if (std::exchange(checkAgain_, false)) cmdOk_Click();
         return;
     }
-    state_.flags.PasswordAccepted = QStringLiteral("True");
+    state_.flags.PasswordAccepted = true;
     close();
 }
 

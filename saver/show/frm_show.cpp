@@ -31,7 +31,11 @@
 namespace morlo::show {
 
 using platform::errors::Code;
+using morlo::core::isPasswordOn;
 using morlo::core::isYes;
+using morlo::core::ShowKind;
+using morlo::core::showKind;
+using morlo::core::TransitionField;
 
 namespace {
 constexpr int kTimerMaximum = 65535;
@@ -107,7 +111,7 @@ frmShow::frmShow(morlo::core::AppState& state, QWidget* parent, HackMode hack)
     File1.setPattern(morlo::core::picturePattern(state_.pictureOptions));
     File1.setSubfolders(state_.pictureOptions.Subfolders);
     int n = 0;
-    if (s.ShowType != QLatin1String("Lst")) {
+    if (showKind(s.ShowType) != ShowKind::Playlist) {
         next(File1.setPath(s.GFileDir));
         QCoreApplication::processEvents();
         n = File1.ListCount();
@@ -124,10 +128,10 @@ frmShow::frmShow(morlo::core::AppState& state, QWidget* parent, HackMode hack)
     }
     if (isYes(s.UseFX) && n > t.SlideTransitions.upper()) t.SlideTransitions.ensure(n + 1);
     LoadStage = 3;
-    if (isYes(s.UseSound) && !s.SoundPath.isEmpty() && s.ShowType != QLatin1String("Lst"))
+    if (isYes(s.UseSound) && !s.SoundPath.isEmpty() && showKind(s.ShowType) != ShowKind::Playlist)
         next(File2.setPath(s.SoundPath));
     LoadStage = 4;
-    FirstSlide = QStringLiteral("True");
+    FirstSlide = true;
     QCoreApplication::processEvents();
 }
 
@@ -212,12 +216,12 @@ void frmShow::Form_Activate() {
     {
         // The start-up sound holds the first slide back, as a slide holds the next.
         const SlideBusy busy(*this);
-        if (isYes(s.UseSound) && s.SoundRepeat != QLatin1String("True") && FirstSlide != QLatin1String("False") &&
-            s.ShowType != QLatin1String("Lst")) {
+        if (isYes(s.UseSound) && s.SoundRepeat != QLatin1String("True") && FirstSlide &&
+            showKind(s.ShowType) != ShowKind::Playlist) {
             state_.CurSoundName = s.SoundName;
             morlo::core::PlaySlideSound(state_);
         }
-        if (isYes(s.UseMidi) && FirstSlide != QLatin1String("False")) startMusic();
+        if (isYes(s.UseMidi) && FirstSlide) startMusic();
     }
     // The first slide as soon as the window is up and the start-up sound has begun
     // (or, played to its end, has held it back), not a tenth of a second later: the
@@ -244,20 +248,21 @@ void frmShow::Timer2_Timer() {
     if (state_.flags.ShowAborted) return;
     {
         const SlideBusy busy(*this);
-        StepSlide(s.ShowType, index, {File1.ListCount(), File2.ListCount(), state_.ValidCount}, pick);
-        if (s.ShowType == QLatin1String("Lst"))
+        const ShowKind kind = showKind(s.ShowType);
+        stepSlide(kind, index, {File1.ListCount(), File2.ListCount(), state_.ValidCount}, pick);
+        if (kind == ShowKind::Playlist)
             state_.CurSound = index.SoundIndex;
         else
             state_.CurSoundName = File2.List(index.SoundIndex);
         ShowSlide();
         decodeNextAhead();
         if (isYes(s.UseSound)) {
-            if (s.ShowType == QLatin1String("Lst") || s.ShowType == QLatin1String("Ran") ||
-                (s.ShowType == QLatin1String("Seq") && isYes(s.SoundRepeat)))
+            if (kind == ShowKind::Playlist || kind == ShowKind::Random ||
+                (kind == ShowKind::Sequential && isYes(s.SoundRepeat)))
                 morlo::core::PlaySlideSound(state_);
         }
-        if (isYes(s.UseMidi) && isYes(s.MidiRepeat) && FirstSlide == QLatin1String("False")) startMusic();
-        FirstSlide = QStringLiteral("False");
+        if (isYes(s.UseMidi) && isYes(s.MidiRepeat) && !FirstSlide) startMusic();
+        FirstSlide = false;
     }
     if (refitAfterSlide_) refitSlide();
     closeIfAskedDuringSlide();
@@ -346,7 +351,7 @@ void frmShow::ShowSlide() {
 
     if (f.ShowAborted) return;
     const int row = index.ImageIndex;
-    if (isYes(s.UseFX) && t.SlideTransitions.field(row, 3) == QLatin1String("True")) {
+    if (isYes(s.UseFX) && t.SlideTransitions.field(row, TransitionField::ClearFirst) == QLatin1String("True")) {
         Picture1->hide();
         QCoreApplication::processEvents();
         draw_fill_black(visibleArea.handle(), 0, 0, OS->Picture1.width(), OS->Picture1.height());
@@ -355,17 +360,17 @@ void frmShow::ShowSlide() {
 
     if (f.ShowAborted) return;
     bool pending = true;
-    if (isYes(s.UseFX) && !t.SlideTransitions.field(row, 0).isEmpty()) {
+    if (isYes(s.UseFX) && !t.SlideTransitions.field(row, TransitionField::ListPosition).isEmpty()) {
         ComposeSlide();
         pending = false;
         const DrawSurface dest = visibleArea.handle();
         const DrawSurface source = OS->Picture1.handle();
         const int w = OS->Picture1.width();
         const int h = OS->Picture1.height();
-        const auto grain = static_cast<int16_t>(morlo::core::Val(t.SlideTransitions.field(row, 2)));
-        const auto delay = static_cast<int16_t>(morlo::core::Val(t.SlideTransitions.field(row, 1)));
-        const int16_t effect =
-            morlo::core::ListToEffect(static_cast<int16_t>(morlo::core::Val(t.SlideTransitions.field(row, 0))));
+        const auto grain = static_cast<int16_t>(morlo::core::Val(t.SlideTransitions.field(row, TransitionField::Grain)));
+        const auto delay = static_cast<int16_t>(morlo::core::Val(t.SlideTransitions.field(row, TransitionField::Speed)));
+        const int16_t effect = morlo::core::ListToEffect(
+            static_cast<int16_t>(morlo::core::Val(t.SlideTransitions.field(row, TransitionField::ListPosition))));
         if (Picture1->isHidden()) showVisibleArea();
         QCoreApplication::processEvents();
         int16_t result = 0;
@@ -397,10 +402,10 @@ QSize frmShow::frameSize() const { return {OS->Picture1.width(), OS->Picture1.he
 // In Sequential and Playlist order the next picture is known: it decodes while this
 // one is on screen.
 void frmShow::decodeNextAhead() {
-    const QString& type = state_.settings.ShowType;
-    if (state_.flags.ShowAborted || (type != QLatin1String("Seq") && type != QLatin1String("Lst"))) return;
+    const ShowKind kind = showKind(state_.settings.ShowType);
+    if (state_.flags.ShowAborted || (kind != ShowKind::Sequential && kind != ShowKind::Playlist)) return;
     SlideIndexes next = index;
-    StepSlide(type, next, {File1.ListCount(), File2.ListCount(), state_.ValidCount}, pick);
+    stepSlide(kind, next, {File1.ListCount(), File2.ListCount(), state_.ValidCount}, pick);
     const auto picture = morlo::core::slidePicture(state_, next.ImageIndex, File1.List(next.ImageIndex));
     if (picture && !picture->name.isEmpty() && picture->path != heldPicture_)
         decoder.ahead(picture->path, frameSize(), OS->request());
@@ -506,7 +511,7 @@ bool frmShow::passwordLetsClose() {
     platform::forms::ShowCursor(false);
     draw_copy(visibleArea.handle(), 0, 0, OS->Picture1.width(), OS->Picture1.height(), OS->Picture1.handle(), 0, 0);
     Picture1->repaint();
-    if (f.PasswordAccepted == QLatin1String("True")) {
+    if (f.PasswordAccepted) {
         if (guarded && guarded->passwordAccepted) guarded->passwordAccepted();
         return true;
     }
@@ -524,7 +529,7 @@ void frmShow::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (!hack_.on && state_.settings.PwdEnabled == QLatin1String("-1") && ShowStarted && !passwordLetsClose()) {
+    if (!hack_.on && isPasswordOn(state_.settings) && ShowStarted && !passwordLetsClose()) {
         event->ignore();
         return;
     }
@@ -570,7 +575,7 @@ void frmShow::grabInput(bool on) {
     // A hack's host owns the screen and the input.
     if (hack_.on) return;
     // Locked, only what the user does counts: nothing another client sends.
-    if (on && state_.settings.PwdEnabled == QLatin1String("-1") && !realInput_)
+    if (on && isPasswordOn(state_.settings) && !realInput_)
         realInput_.emplace();
     else if (!on)
         realInput_.reset();
@@ -590,7 +595,7 @@ void frmShow::grabInput(bool on) {
         onTop_.stop();
         covers_.hideAll();
     }
-    const bool wanted = on && state_.settings.PwdEnabled == QLatin1String("-1") && isVisible();
+    const bool wanted = on && isPasswordOn(state_.settings) && isVisible();
     if (wanted == grabbing_) return;
     grabbing_ = wanted;
     if (wanted)

@@ -61,7 +61,7 @@ public:
     // Show state.
     SlideIndexes index;
     bool ShowStarted = false;
-    QString FirstSlide = QStringLiteral("True");
+    bool FirstSlide = true;
 
     void Form_Activate();
     void Timer2_Timer();

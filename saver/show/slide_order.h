@@ -2,8 +2,8 @@
 #pragma once
 
 #include "saver/core/random_pick.h"
+#include "saver/core/slide_rules.h"
 
-#include <QString>
 #include <functional>
 
 namespace morlo::show {
@@ -20,9 +20,9 @@ struct ListCounts {
     int validCount = 0;  // playlist entries (ValidCount)
 };
 
-// "Seq" and "Lst" step and wrap, "Ran" picks, anything else steps nothing.
+// Sequential and Playlist step and wrap, Random picks, any other kind steps nothing.
 using Picker = std::function<int(int n, int last)>;
-void StepSlide(const QString& showType, SlideIndexes& ix, const ListCounts& counts,
+void stepSlide(morlo::core::ShowKind kind, SlideIndexes& ix, const ListCounts& counts,
                const Picker& pick = [](int n, int last) { return morlo::core::RandomPick(n, last); });
 
 }  // namespace morlo::show

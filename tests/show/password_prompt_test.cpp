@@ -63,7 +63,7 @@ TEST_F(Password, TheRightPasswordEndsTheShow) {
         press(p, Qt::Key_Return);
     });
     EXPECT_TRUE(prompted);
-    EXPECT_EQ(state_.flags.PasswordAccepted, QStringLiteral("True"));
+    EXPECT_TRUE(state_.flags.PasswordAccepted);
     EXPECT_FALSE(show_->isVisible());
 }
 
@@ -97,7 +97,7 @@ TEST_F(Password, RefusalsSendTheUserBackToTheShow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(pressKeyAnswering(c.answer));
-        EXPECT_EQ(state_.flags.PasswordAccepted, QStringLiteral("False"));
+        EXPECT_FALSE(state_.flags.PasswordAccepted);
         EXPECT_TRUE(show_->isVisible());
         EXPECT_FALSE(state_.flags.ShowAborted);
         EXPECT_FALSE(state_.flags.StopPause);
@@ -116,7 +116,7 @@ TEST_F(Password, NoPromptWhenProtectionIsOffOrTheShowNeverStarted) {
     show_ = std::make_unique<frmShow>(state_);
     EXPECT_FALSE(show_->ShowStarted);
     show_->close();
-    EXPECT_EQ(state_.flags.PasswordAccepted, QStringLiteral("False"));
+    EXPECT_FALSE(state_.flags.PasswordAccepted);
 }
 
 TEST_F(Password, AnEmptyPasswordAcceptsOnlyAnEmptyEntry) {
@@ -152,7 +152,7 @@ TEST_F(Password, TheRightPasswordTypedWhileAWrongOneIsCheckedEndsTheShow) {
         press(p, Qt::Key_Return);
         EXPECT_EQ(p.lblMsg->text(), morlo::core::kCheckingPassword);
     });
-    EXPECT_EQ(state_.flags.PasswordAccepted, QStringLiteral("True"));
+    EXPECT_TRUE(state_.flags.PasswordAccepted);
     EXPECT_GE(took.elapsed(), 1000) << "the wait a wrong password earns";
     EXPECT_FALSE(show_->isVisible());
 }
@@ -170,7 +170,7 @@ TEST_F(Password, AClickOnAButtonLeavesTheKeysToTheEntry) {
         EXPECT_EQ(p.txtPwd->text(), QStringLiteral("Secret"));
         press(p, Qt::Key_Return);
     });
-    EXPECT_EQ(state_.flags.PasswordAccepted, QStringLiteral("True"));
+    EXPECT_TRUE(state_.flags.PasswordAccepted);
 }
 
 }  // namespace

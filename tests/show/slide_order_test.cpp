@@ -53,7 +53,7 @@ TEST(RandomPick, NeverRepeatsWithAChoice) {
     }
 }
 
-TEST(StepSlide, StepsAndWrapsByShowType) {
+TEST(stepSlide, StepsAndWrapsByShowType) {
     struct Case {
         const char* type;
         ListCounts counts;
@@ -71,19 +71,19 @@ TEST(StepSlide, StepsAndWrapsByShowType) {
         SCOPED_TRACE(c.type);
         SlideIndexes ix;
         for (int i = 0; i < c.steps; ++i) {
-            StepSlide(QString::fromLatin1(c.type), ix, c.counts);
+            stepSlide(morlo::core::showKind(QString::fromLatin1(c.type)), ix, c.counts);
             EXPECT_EQ(ix.ImageIndex, c.images[i]);
             EXPECT_EQ(ix.SoundIndex, c.sounds[i]);
         }
     }
 }
 
-TEST(StepSlide, RandomPicksImageAndSoundIndependently) {
+TEST(stepSlide, RandomPicksImageAndSoundIndependently) {
     SlideIndexes ix;
     ix.ImageIndex = 4;
     ix.SoundIndex = 1;
     std::vector<std::pair<int, int>> asked;
-    StepSlide(QStringLiteral("Ran"), ix, {10, 3, 0}, [&](int n, int last) {
+    stepSlide(morlo::core::ShowKind::Random, ix, {10, 3, 0}, [&](int n, int last) {
         asked.emplace_back(n, last);
         return n - 1;
     });
