@@ -395,5 +395,22 @@ TEST_F(Lock, AGrabNeverReleasedEndsTheGuardWithoutALock) {
     EXPECT_FALSE(x_.hasWindow(kShowTitle));
 }
 
+// As the show's prompt does, the guard's goes back to black after 15 seconds; a key
+// brings it back, and the password then unlocks.
+TEST_F(Lock, TheGuardsPromptGoesBackToBlackAfterFifteenSeconds) {
+    startLocked();
+    reach(Phase::GuardsPrompt);
+    x_.type("sec");
+    std::this_thread::sleep_for(12s);
+    EXPECT_TRUE(promptUp()) << "gone before 12 seconds";
+    EXPECT_TRUE(waitFor([&] { return covered(); }, 5s)) << "still up at 17 seconds";
+    EXPECT_TRUE(locked());
+    x_.key("Shift_L");
+    EXPECT_TRUE(waitFor([&] { return promptUp(); }, 2s)) << "a key brings it back";
+    x_.type("Secret");
+    x_.key("Return");
+    EXPECT_EQ(morlo_->waitForExit(5s), 0) << "the entry starts empty again";
+}
+
 }  // namespace
 }  // namespace e2e
