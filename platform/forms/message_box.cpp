@@ -110,7 +110,11 @@ Answer showQtBox(const MessageRequest& r) {
 
 Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, int defaultButton) {
     const MessageRequest request{title, text, buttons, icon, defaultButton};
-    platform::log::write(text);
+    // In a show nobody may be watching: the same box at every slide is one line, then counted.
+    if (showMode().on || showMode().silent)
+        platform::log::writeRepeated(text);
+    else
+        platform::log::write(text);
     if (showMode().silent) {
         const auto specs = buttonsFor(buttons);
         return specs[defaultIndex(request, specs)].answer;

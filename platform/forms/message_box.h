@@ -1,6 +1,7 @@
 // Message boxes: every box the program shows goes through MsgBox, so that tests can
 // read what would be shown and answer it instead of a user. Every text is also written
-// to stderr as one line (platform/log), and in show mode a box answers itself after a while, so an
+// to stderr as one line (platform/log; in show mode and silent the same text again is
+// counted rather than written), and in show mode a box answers itself after a while, so an
 // unattended show is never held up behind it. Silent, no box is shown at all: each
 // takes its default answer at once and only its stderr line remains.
 #pragma once

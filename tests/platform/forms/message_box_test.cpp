@@ -1,6 +1,7 @@
 // Message boxes: the real box answered by keys and clicks, its window form, its
 // self-close in show mode, its line on stderr, and the seam that replaces it.
 #include "platform/forms/message_box.h"
+#include "platform/log/log.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -222,10 +223,34 @@ TEST_F(MessageBox, SilentNoBoxComesUpAndOnlyTheLineRemains) {
             [&] { answer = MsgBox("Nobody\rlooks", c.buttons, Icon::Exclamation, kDefaultTitle, c.defaultButton); });
         EXPECT_EQ(answer, c.expected);
         EXPECT_EQ(written, "morlo: Nobody looks\n");
+        platform::log::endRepeats();  // each case a show of its own
     }
     EXPECT_TRUE(setSilent(false));
     setMessageHandler(previous);
     EXPECT_FALSE(handlerAsked);
+}
+
+// An unattended show meets the same failure at every slide: its box's line is
+// written once, and the count when the show ends.
+TEST(MessageLog, InAShowTheSameBoxIsOneLineThenCounted) {
+    EXPECT_FALSE(setSilent(true));
+    const QByteArray written = stderrOf([] {
+        for (int i = 0; i < 3; ++i) MsgBox("Out of memory.\n/p/a.bmp: Not enough memory to hold it.");
+        MsgBox("Out of memory.\n/p/b.bmp: Not enough memory to hold it.");
+        platform::log::endRepeats();
+    });
+    EXPECT_TRUE(setSilent(false));
+    EXPECT_EQ(written, "morlo: Out of memory. /p/a.bmp: Not enough memory to hold it.\n"
+                       "morlo: Out of memory. /p/b.bmp: Not enough memory to hold it.\n"
+                       "morlo: Out of memory. /p/a.bmp: Not enough memory to hold it. (3 times)\n");
+    // Outside a show every box has its line.
+    const QByteArray setup = stderrOf([] {
+        const auto previous = setMessageHandler([](const MessageRequest&) { return Answer::Ok; });
+        MsgBox("Twice.");
+        MsgBox("Twice.");
+        setMessageHandler(previous);
+    });
+    EXPECT_EQ(setup, "morlo: Twice.\nmorlo: Twice.\n");
 }
 
 TEST(MessageLog, TheSeamAnswersAndTheLineIsStillWritten) {
