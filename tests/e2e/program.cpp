@@ -107,6 +107,13 @@ void ProgramDir::picture(const std::string& name, int width, int height, Rgb col
     writeBmp(path_ + "/" + name, width, height, colour, height);
 }
 
+void ProgramDir::photo(const std::string& name, int width, int height, Rgb colour) const {
+    char command[512];
+    std::snprintf(command, sizeof command, "convert -size %dx%d 'xc:rgb(%d,%d,%d)' -quality 95 '%s/%s'", width, height,
+                  colour.r, colour.g, colour.b, path_.c_str(), name.c_str());
+    if (std::system(command) != 0) std::fprintf(stderr, "could not make %s\n", name.c_str());
+}
+
 void ProgramDir::damagedPicture(const std::string& name) const {
     writeBmp(path_ + "/" + name, 100, 100, {200, 0, 200}, 50);
 }
@@ -114,6 +121,8 @@ void ProgramDir::damagedPicture(const std::string& name) const {
 void ProgramDir::write() const {
     std::vector<std::string> ini{"[ssmorlo]"};
     for (const auto& [key, value] : settings_) ini.push_back(key + "=" + value);
+    if (!own_.empty()) ini.push_back("[morlo]");
+    for (const auto& [key, value] : own_) ini.push_back(key + "=" + value);
     writeLines(path_ + "/morlo.ini", ini);
     std::vector<std::string> trn;
     for (const auto& t : transitions_) trn.insert(trn.end(), {t.effect, t.speed, t.grain, t.clearFirst});

@@ -33,6 +33,8 @@ public:
 
     // A setting of morlo.ini's "ssmorlo" section; written by write().
     void set(const std::string& key, const std::string& value) { settings_[key] = value; }
+    // A setting of the program's own section, "morlo".
+    void own(const std::string& key, const std::string& value) { own_[key] = value; }
     // Protection on, with `password` kept the way the setup keeps it.
     void protect(const std::string& password);
     void transitions(const std::vector<Transition>& rows) { transitions_ = rows; }
@@ -41,6 +43,8 @@ public:
 
     // A 24-bit BMP of one colour.
     void picture(const std::string& name, int width, int height, Rgb colour) const;
+    // A JPEG of one colour (made with ImageMagick).
+    void photo(const std::string& name, int width, int height, Rgb colour) const;
     // A BMP whose pixel rows stop half way.
     void damagedPicture(const std::string& name) const;
 
@@ -50,6 +54,7 @@ private:
     std::string path_;
     std::string runtime_;
     std::map<std::string, std::string> settings_;
+    std::map<std::string, std::string> own_;
     std::vector<Transition> transitions_;
     std::map<std::string, std::vector<std::string>> data_;
 };

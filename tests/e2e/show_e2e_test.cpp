@@ -37,6 +37,30 @@ TEST_F(Show, SeqShowsEachPictureCentredOnBlackInOrder) {
     }
 }
 
+TEST_F(Show, AFolderOfPhotosInFitShowsEachFittedAndCentred) {
+    dir_.photo("a.jpg", 400, 100, kRed);
+    dir_.photo("B.JPG", 100, 300, kGreen);
+    dir_.own("Pictures", "All");
+    dir_.own("Scale", "Fit");
+    const auto morlo = start();
+    struct Slide {
+        Rgb colour;
+        Rect place;  // fitted to the 800 x 600 screen, centred
+    };
+    for (const Slide& slide : {Slide{kRed, {0, 200, 800, 200}}, Slide{kGreen, {300, 0, 200, 600}}}) {
+        SCOPED_TRACE(testing::Message() << "slide at " << slide.place.x << "," << slide.place.y);
+        const bool fitted = waitFor(
+            [&] {
+                const Shot s = x_.shot();
+                const Rgb middle = s.at(slide.place.x + slide.place.width / 2, slide.place.y + slide.place.height / 2);
+                return s.inkBox() == slide.place && std::abs(middle.r - slide.colour.r) < 8 &&
+                       std::abs(middle.g - slide.colour.g) < 8 && std::abs(middle.b - slide.colour.b) < 8;
+            },
+            4s);
+        EXPECT_TRUE(fitted) << "the photo, fitted to the screen, alone on black, centred";
+    }
+}
+
 TEST_F(Show, OneSmallMovementIsAbsorbedContinuedMovementEndsTheShow) {
     dir_.picture("a.bmp", 200, 100, kRed);
     const auto morlo = start();
