@@ -171,7 +171,7 @@ void frmAdd::Drive1_Change() {
     const auto code = Dir1->openDrive(drive);
     normalPointer();
     if (code == platform::errors::Code::None) return;
-    morlo::core::ReportError(code);
+    morlo::core::ReportError(code, {drive, {}});
     Drive1->setDrive(Dir1->path());
     normalPointer();
 }

@@ -234,7 +234,7 @@ void frmSound::Drive1_Change() {
     const auto code = Dir1->openDrive(drive);
     normalPointer();
     if (code == Code::None) return;
-    morlo::core::ReportError(code);
+    morlo::core::ReportError(code, {drive, {}});
     const QSignalBlocker quiet(Drive1);
     Drive1->setDrive(Dir1->path());
 }

@@ -4,6 +4,7 @@
 // status texts and F1.
 #include "saver/setup/frm_add.h"
 #include "saver/setup/frm_prev.h"
+#include "saver/core/report_error.h"
 #include "setup_fixture.h"
 
 #include "platform/forms/dir_list.h"
@@ -205,7 +206,8 @@ TEST_F(AddImage, ADriveThatCannotBeOpenedIsReportedAndTheListGoesBack) {
         add.Drive1->setFocus();
         QTest::keyClick(add.Drive1, Qt::Key_Down);
         ASSERT_EQ(boxes_.size(), 1u);
-        EXPECT_EQ(boxes_[0].text, "Could not access the selected drive.");
+        EXPECT_TRUE(boxes_[0].text.startsWith("Could not access the selected drive.\n")) << boxes_[0].text.toStdString();
+        EXPECT_TRUE(boxes_[0].text.contains(morlo::core::ShownPath(drive) + ": ")) << "the second line names the drive";
         EXPECT_EQ(add.Drive1->drive(), "/");
         EXPECT_EQ(add.Dir1->path(), other_);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
