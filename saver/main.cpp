@@ -47,7 +47,7 @@ int runHack(morlo::core::AppState& state, quint32 window, const morlo::core::End
                                       .arg(window, 0, 16));
         return morlo::core::kNoWindow;
     }
-    morlo::show::frmShow show(state, nullptr, {true, host.size()});
+    morlo::show::frmShow show(state, nullptr, {morlo::show::ShowMode::Hack, host.size(), {}, {}});
     host.embed(&show);
     QObject::connect(&endSignals, &morlo::core::EndSignals::received, &show, &morlo::show::frmShow::endOnRequest);
     QObject::connect(&host, &platform::x11::HostWindow::gone, &show, &morlo::show::frmShow::endOnRequest);
@@ -63,10 +63,10 @@ void runGuarded(morlo::core::AppState& state, quint32 window, morlo::guard::Guar
     platform::x11::HostWindow host(window);
     if (!host.exists()) return;
     QObject::connect(&host, &platform::x11::HostWindow::gone, [] { QCoreApplication::exit(1); });
-    morlo::show::frmShow show(state);
-    show.setWindowState(Qt::WindowNoState);
+    morlo::show::frmShow show(state, nullptr,
+                              {morlo::show::ShowMode::Guarded, {}, [&link] { link.showReady(); },
+                               [&link] { link.reportAccepted(); }});
     link.setShow(&show);
-    show.guarded = morlo::show::frmShow::Guarded{[&link] { link.showReady(); }, [&link] { link.reportAccepted(); }};
     host.embed(&show);
     show.exec();
 }

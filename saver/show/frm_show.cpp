@@ -38,6 +38,30 @@ using morlo::core::showKind;
 using morlo::core::TransitionField;
 
 namespace {
+// The show's three ways to run (ShowMode):
+//
+//                window                  screens and stacking     when locked       the user's input
+//   OwnScreens   its own, full screen    covers all, stays on top grab and prompt   ends the show
+//   Guarded      in the guard's window   the guard's              prompt            handed on by the guard;
+//                                                                                   ends the show
+//   Hack         in the host's window    none                     nothing           passes through to the
+//                                                                                   host; ends nothing
+//
+// Wherever the user's input ends the show, the pointer is parked out of sight.
+struct ModeRules {
+    bool ownsScreens;  // full screen, covers the other screens, stays above others, holds input when locked
+    bool listens;      // the user's input ends it (through the prompt when locked), the pointer is parked
+};
+
+constexpr ModeRules rulesOf(ShowMode mode) {
+    switch (mode) {
+    case ShowMode::OwnScreens: return {.ownsScreens = true, .listens = true};
+    case ShowMode::Guarded: return {.ownsScreens = false, .listens = true};
+    case ShowMode::Hack: return {.ownsScreens = false, .listens = false};
+    }
+    return {};
+}
+
 constexpr int kTimerMaximum = 65535;
 constexpr QRgb kMessageCyan = qRgb(0, 255, 255);
 constexpr double kKeyMarker = -2;
@@ -65,11 +89,12 @@ private:
     bool outer_;
 };
 
-frmShow::frmShow(morlo::core::AppState& state, QWidget* parent, HackMode hack)
-    : QDialog(parent), visibleArea(0, 0, QStringLiteral("MS Sans Serif"), 13.5), state_(state), hack_(hack) {
+frmShow::frmShow(morlo::core::AppState& state, QWidget* parent, ShowStart start)
+    : QDialog(parent), visibleArea(0, 0, QStringLiteral("MS Sans Serif"), 13.5), state_(state),
+      start_(std::move(start)) {
     setWindowTitle(QStringLiteral("Morlo Slideshow Screensaver"));
     // A hack's input belongs to its host: it passes through the show to the host.
-    if (hack_.on)
+    if (!rulesOf(start_.mode).listens)
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
                        Qt::WindowDoesNotAcceptFocus);
     else
@@ -96,9 +121,9 @@ frmShow::frmShow(morlo::core::AppState& state, QWidget* parent, HackMode hack)
     int LoadStage = 0;
     morlo::core::ResumeNext next([&](Code code) { openingError(LoadStage, code); });
 
-    const QSize screen = hack_.on ? hack_.size : screenSize();
+    const QSize screen = start_.mode == ShowMode::Hack ? start_.hostSize : screenSize();
     setGeometry(0, 0, screen.width(), screen.height());
-    if (!hack_.on) setWindowState(Qt::WindowFullScreen);
+    if (rulesOf(start_.mode).ownsScreens) setWindowState(Qt::WindowFullScreen);
     LoadStage = 1;
     Timer2.stop();
     state_.flags.ShowActive = true;
@@ -208,7 +233,7 @@ void frmShow::Form_Activate() {
     if (ShowStarted) return;
     const auto& s = state_.settings;
     ShowStarted = true;
-    if (!hack_.on) morlo::core::ParkCursor(state_);
+    if (rulesOf(start_.mode).listens) morlo::core::ParkCursor(state_);
     QCoreApplication::processEvents();
     state_.flags.ShowAborted = false;
     QCoreApplication::processEvents();
@@ -457,7 +482,7 @@ void frmShow::reportError(Code code, const QString& path) {
 
 void frmShow::CheckActivity(double x, double y) {
     // A hack's host decides what the user's input does.
-    if (hack_.on) return;
+    if (!rulesOf(start_.mode).listens) return;
     auto& f = state_.flags;
     if (x == f.ParkX || y == f.ParkY) return;
     f.ParkX = x;
@@ -512,7 +537,7 @@ bool frmShow::passwordLetsClose() {
     draw_copy(visibleArea.handle(), 0, 0, OS->Picture1.width(), OS->Picture1.height(), OS->Picture1.handle(), 0, 0);
     Picture1->repaint();
     if (f.PasswordAccepted) {
-        if (guarded && guarded->passwordAccepted) guarded->passwordAccepted();
+        if (start_.passwordAccepted) start_.passwordAccepted();
         return true;
     }
     f.ShowAborted = false;
@@ -529,7 +554,7 @@ void frmShow::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (!hack_.on && isPasswordOn(state_.settings) && ShowStarted && !passwordLetsClose()) {
+    if (rulesOf(start_.mode).listens && isPasswordOn(state_.settings) && ShowStarted && !passwordLetsClose()) {
         event->ignore();
         return;
     }
@@ -568,19 +593,20 @@ CoverInput frmShow::coverInput() {
             }};
 }
 
-// Every show covers all screens and stays above other programs' windows; a protected
-// one also holds keyboard and pointer at the X server, prompt and boxes included,
-// from its first activation until it closes.
+// A show on its own screens covers them all and stays above other programs' windows;
+// a protected one also holds keyboard and pointer at the X server, prompt and boxes
+// included, from its first activation until it closes. A guarded show leaves all that
+// to its guard and tells it when it takes input.
 void frmShow::grabInput(bool on) {
     // A hack's host owns the screen and the input.
-    if (hack_.on) return;
+    if (!rulesOf(start_.mode).listens) return;
     // Locked, only what the user does counts: nothing another client sends.
     if (on && isPasswordOn(state_.settings) && !realInput_)
         realInput_.emplace();
     else if (!on)
         realInput_.reset();
-    if (guarded) {
-        if (on && guarded->inputReady) guarded->inputReady();
+    if (!rulesOf(start_.mode).ownsScreens) {
+        if (on && start_.inputReady) start_.inputReady();
         return;
     }
     if (on && isVisible()) {

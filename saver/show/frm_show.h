@@ -35,18 +35,23 @@
 
 namespace morlo::show {
 
-// A show drawn into a window another program owns (a screen saver daemon's, a
-// guard's): that program owns input and locking, so the show asks no password, holds
-// no input, covers no screen, leaves the pointer alone, and input does not end it.
-struct HackMode {
-    bool on = false;
-    QSize size;  // the host window's size
+// The show's three ways to run: on screens of its own, in its guard's window (a
+// protected show behind its guard), in a window another program owns (a display
+// hack's). What each does is the table at the head of frm_show.cpp.
+enum class ShowMode { OwnScreens, Guarded, Hack };
+
+struct ShowStart {
+    ShowMode mode = ShowMode::OwnScreens;
+    QSize hostSize;  // Hack: the host window's size
+    // Guarded: what the guard hears: the show takes input; the right password closed it.
+    std::function<void()> inputReady;
+    std::function<void()> passwordAccepted;
 };
 
 class frmShow : public QDialog {
     Q_OBJECT
 public:
-    explicit frmShow(morlo::core::AppState& state, QWidget* parent = nullptr, HackMode hack = {});
+    explicit frmShow(morlo::core::AppState& state, QWidget* parent = nullptr, ShowStart start = {});
     ~frmShow() override;
 
     // Controls and off-screen partner.
@@ -69,15 +74,6 @@ public:
     void ComposeSlide();
     void CheckActivity(double x, double y);
     void MCIWnd1_ModeChange(const QString& mode);
-    // Drawn into its guard's window: the guard holds screens, input and stacking and
-    // hands the input on; it hears when the show takes input and when the right
-    // password closes the show.
-    struct Guarded {
-        std::function<void()> inputReady;
-        std::function<void()> passwordAccepted;
-    };
-    std::optional<Guarded> guarded;
-
     // The show is told to end (by a signal, or its host window went away): it closes
     // as soon as the running slide has stopped, which it does at its next check.
     void endOnRequest();
@@ -135,7 +131,7 @@ private:
     platform::sound::SyncPoll previousSoundPoll_;
 
     morlo::core::AppState& state_;
-    HackMode hack_;
+    ShowStart start_;
     bool grabbing_ = false;
     platform::x11::InputGrab grab_;
     std::optional<platform::x11::RealInputOnly> realInput_;
