@@ -344,9 +344,10 @@ void frmShow::showVisibleArea() {
     Picture1->repaint();
 }
 
+// A slide: its picture decoded and held, the screen blanked first when its transition
+// says so, then the picture brought on by its transition or copied. The user may end
+// the show between any two steps.
 void frmShow::ShowSlide() {
-    const auto& s = state_.settings;
-    const auto& t = state_.tables;
     const auto& f = state_.flags;
     QString name;
     QString path;
@@ -359,67 +360,92 @@ void frmShow::ShowSlide() {
     }
 
     if (f.ShowAborted) return;
-    fitSurfaces();
-    OS->Picture1.clear();
-    if (path.isEmpty()) {
-        draw_resize(OS->Picture2, 0, 0);
-    } else {
-        // Decoded on its thread; the user may end the show meanwhile.
-        std::optional<platform::pictures::LoadResult> decoded =
-            decoder.take(path, frameSize(), OS->request(), [this] { return userEnded(); });
-        if (!decoded) return;
-        const Code loaded = OS->hold(std::move(*decoded));
-        if (loaded == Code::None) heldPicture_ = path;
-        next(loaded);
-    }
+    const std::optional<Code> held = holdSlidePicture(path);
+    if (!held) return;
+    next(*held);
     QCoreApplication::processEvents();
 
     if (f.ShowAborted) return;
     const int row = index.ImageIndex;
-    if (isYes(s.UseFX) && t.SlideTransitions.field(row, TransitionField::ClearFirst) == QLatin1String("True")) {
-        Picture1->hide();
-        QCoreApplication::processEvents();
-        draw_fill_black(visibleArea.handle(), 0, 0, OS->Picture1.width(), OS->Picture1.height());
-        showVisibleArea();
-    }
+    if (clearsFirst(row)) blankVisibleArea();
 
     if (f.ShowAborted) return;
-    bool pending = true;
-    if (isYes(s.UseFX) && !t.SlideTransitions.field(row, TransitionField::ListPosition).isEmpty()) {
-        ComposeSlide();
-        pending = false;
-        const DrawSurface dest = visibleArea.handle();
-        const DrawSurface source = OS->Picture1.handle();
-        const int w = OS->Picture1.width();
-        const int h = OS->Picture1.height();
-        const auto grain = static_cast<int16_t>(morlo::core::Val(t.SlideTransitions.field(row, TransitionField::Grain)));
-        const auto delay = static_cast<int16_t>(morlo::core::Val(t.SlideTransitions.field(row, TransitionField::Speed)));
-        const int16_t effect = morlo::core::ListToEffect(
-            static_cast<int16_t>(morlo::core::Val(t.SlideTransitions.field(row, TransitionField::ListPosition))));
-        if (Picture1->isHidden()) showVisibleArea();
-        QCoreApplication::processEvents();
-        int16_t result = 0;
-        draw_set_interrupted(dest, userEnded());
-        next(platform::draw::ShowBmp(dest, 0, 0, static_cast<int16_t>(w), static_cast<int16_t>(h), source, 0, 0,
-                                     effect, delay, grain, &result));
-        draw_set_interrupted(dest, 0);
-        QCoreApplication::processEvents();
-        if (isYes(s.UseOverlay)) drawOverlayOn(visibleArea);
-        Picture1->repaint();
-    }
-
-    if (pending) {
-        Picture1->hide();
-        QCoreApplication::processEvents();
-        ComposeSlide();
-        visibleArea.clear();
-        QCoreApplication::processEvents();
-        Picture1->show();
-        draw_copy(visibleArea.handle(), 0, 0, OS->Picture1.width(), OS->Picture1.height(), OS->Picture1.handle(), 0, 0);
-        if (isYes(s.UseOverlay)) drawOverlayOn(visibleArea);
-        Picture1->repaint();
-    }
+    if (hasTransition(row))
+        runTransition(row, name, path);
+    else
+        copySlide();
     emit slideShown(index.ImageIndex);
+}
+
+// The picture at its natural size in the holder (none for an empty path), decoded on
+// its own thread; nothing when the user ended the show meanwhile.
+std::optional<Code> frmShow::holdSlidePicture(const QString& path) {
+    fitSurfaces();
+    OS->Picture1.clear();
+    if (path.isEmpty()) {
+        draw_resize(OS->Picture2, 0, 0);
+        return Code::None;
+    }
+    std::optional<platform::pictures::LoadResult> decoded =
+        decoder.take(path, frameSize(), OS->request(), [this] { return userEnded(); });
+    if (!decoded) return std::nullopt;
+    const Code loaded = OS->hold(std::move(*decoded));
+    if (loaded == Code::None) heldPicture_ = path;
+    return loaded;
+}
+
+bool frmShow::clearsFirst(int row) const {
+    return isYes(state_.settings.UseFX) &&
+           state_.tables.SlideTransitions.field(row, TransitionField::ClearFirst) == QLatin1String("True");
+}
+
+bool frmShow::hasTransition(int row) const {
+    return isYes(state_.settings.UseFX) &&
+           !state_.tables.SlideTransitions.field(row, TransitionField::ListPosition).isEmpty();
+}
+
+void frmShow::blankVisibleArea() {
+    Picture1->hide();
+    QCoreApplication::processEvents();
+    draw_fill_black(visibleArea.handle(), 0, 0, OS->Picture1.width(), OS->Picture1.height());
+    showVisibleArea();
+}
+
+// The slide comes on through the engine; a failure of the engine is the slide's.
+void frmShow::runTransition(int row, const QString& name, const QString& path) {
+    const auto& t = state_.tables;
+    ComposeSlide();
+    const DrawSurface dest = visibleArea.handle();
+    const DrawSurface source = OS->Picture1.handle();
+    const int w = OS->Picture1.width();
+    const int h = OS->Picture1.height();
+    const auto grain = static_cast<int16_t>(morlo::core::Val(t.SlideTransitions.field(row, TransitionField::Grain)));
+    const auto delay = static_cast<int16_t>(morlo::core::Val(t.SlideTransitions.field(row, TransitionField::Speed)));
+    const int16_t effect = morlo::core::ListToEffect(
+        static_cast<int16_t>(morlo::core::Val(t.SlideTransitions.field(row, TransitionField::ListPosition))));
+    if (Picture1->isHidden()) showVisibleArea();
+    QCoreApplication::processEvents();
+    int16_t result = 0;
+    draw_set_interrupted(dest, userEnded());
+    const Code shown = platform::draw::ShowBmp(dest, 0, 0, static_cast<int16_t>(w), static_cast<int16_t>(h), source,
+                                               0, 0, effect, delay, grain, &result);
+    if (shown != Code::None) slideError(shown, name, path);
+    draw_set_interrupted(dest, 0);
+    QCoreApplication::processEvents();
+    if (isYes(state_.settings.UseOverlay)) drawOverlayOn(visibleArea);
+    Picture1->repaint();
+}
+
+void frmShow::copySlide() {
+    Picture1->hide();
+    QCoreApplication::processEvents();
+    ComposeSlide();
+    visibleArea.clear();
+    QCoreApplication::processEvents();
+    Picture1->show();
+    draw_copy(visibleArea.handle(), 0, 0, OS->Picture1.width(), OS->Picture1.height(), OS->Picture1.handle(), 0, 0);
+    if (isYes(state_.settings.UseOverlay)) drawOverlayOn(visibleArea);
+    Picture1->repaint();
 }
 
 QSize frmShow::frameSize() const { return {OS->Picture1.width(), OS->Picture1.height()}; }

@@ -113,6 +113,12 @@ private:
     QStringList overlayRecord() const;
     void drawOverlayOn(PrintSurface& surface);
     void showVisibleArea();
+    std::optional<platform::errors::Code> holdSlidePicture(const QString& path);
+    bool clearsFirst(int row) const;
+    bool hasTransition(int row) const;
+    void blankVisibleArea();
+    void runTransition(int row, const QString& name, const QString& path);
+    void copySlide();
     bool userEnded() const;
     void closeWhenIdle();
     void closeIfAskedDuringSlide();
