@@ -99,8 +99,12 @@ void copyRuns(uint32_t* to, const uint32_t* from, int64_t toStride, int64_t from
 }
 
 // Between different surfaces, onto one that keeps its changed rectangles: rows with
-// the same runs of changed pixels are one rectangle per run.
+// the same runs of changed pixels are one rectangle per run. A block whose rows keep
+// changing whole (a slide's strip, a pushed frame) is copied plainly from the
+// kWholeRows-th such row on, all of the rest counted as changed: comparing it would
+// only cost time.
 void copyKeepingRects(Surface& d, const ClippedCopy& c) {
+    constexpr int64_t kWholeRows = 16;
     const size_t room = size_t(mostRuns(c.n));
     std::vector<Run> open(room), now(room);
     size_t opened = 0;
@@ -109,7 +113,12 @@ void copyKeepingRects(Surface& d, const ClippedCopy& c) {
         for (size_t k = 0; k < opened; ++k)
             d.changed(c.firstColumn + open[k].first, c.firstRow + top, open[k].last - open[k].first, bottom - top);
     };
+    const Run whole{0, c.n};
     for (int64_t j = 0; j < c.rows; ++j) {
+        if (opened == 1 && open[0] == whole && j - top >= kWholeRows) {
+            copyRuns(c.dst + j * c.dstStride, c.src + j * c.srcStride, c.dstStride, c.srcStride, c.n, c.rows - j);
+            break;
+        }
         const size_t count = size_t(copyChanged(c.dst + j * c.dstStride, c.src + j * c.srcStride, c.n, now.data()));
         if (count == opened && std::equal(now.begin(), now.begin() + ptrdiff_t(count), open.begin())) continue;
         close(j);

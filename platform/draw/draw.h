@@ -49,7 +49,9 @@
  * a surface from another one writes only the pixels whose value it changes (the
  * result is the same) and keeps what changed as runs within each row, runs fewer
  * than DRAW_CHANGED_GAP pixels apart counting as one, and rows with the same runs as
- * one rectangle; stretches, fills and batches keep the rectangle they write. The list
+ * one rectangle (once 16 rows in a row have changed whole, the rest of the block is
+ * copied and counted as changed without comparing); stretches, fills and batches keep
+ * the rectangle they write. The list
  * holds at most DRAW_MAX_CHANGED_RECTS rectangles; past that, and on surfaces that
  * keep none, it is the changed area alone. draw_take_changed_rects writes the list to
  * `out` (room for DRAW_MAX_CHANGED_RECTS), returns its length (0 when nothing

@@ -104,6 +104,21 @@ TEST(ChangedRects, OtherWritesKeepTheirRectanglesAndAnOverlongListIsItsHoldingRe
     draw_destroy(d);
 }
 
+TEST(ChangedRects, ABlockChangingWholeRowsIsCopiedWholeAfterSixteenOfThem) {
+    constexpr int kTall = 40;
+    DrawSurface d = draw_create(W, kTall), s = draw_create(W, kTall);
+    for (int i = 0; i < W * kTall; ++i) draw_pixels(s)[i] = 0xFF000000u | uint32_t(i + 1);
+    // Rows 30 to 35 already hold the source's pixels: unchanged, but past the sixteenth.
+    std::copy_n(draw_pixels(s) + 30 * W, 6 * W, draw_pixels(d) + 30 * W);
+    draw_keep_changed_rects(d, 1);
+    take(d);
+    draw_copy(d, 0, 0, W, kTall, s, 0, 0);
+    EXPECT_EQ(pixels(d), pixels(s));
+    EXPECT_EQ(take(d), (Rects{{0, 0, W, kTall}}));
+    draw_destroy(s);
+    draw_destroy(d);
+}
+
 struct Owner {
     std::set<void*> blocks;
     int allocations = 0;
