@@ -1,7 +1,7 @@
 // Photos against their goals, side by side in one run, each figure printed next to
 // its target:
 //   - a slide's tick to its picture in the visible area, for a 6000 x 4000 JPEG in
-//     Fit at 1920 x 1080 (decode at reduced size, scale, hold, compose, copy), against
+//     Fit (and, for comparison, at its natural size, only its middle decoded) at 1920 x 1080 (decode at reduced size, scale, hold, compose, copy), against
 //     feh -Z -F showing the same file on an Xvfb of its own (start to exit with a
 //     10 ms slide time: its decode at full size, its scale, its window); and a
 //     12-megapixel HEIC against the same picture as JPEG;
@@ -155,6 +155,9 @@ int main(int argc, char** argv) {
     line("tick to screen, 6000x4000 JPEG, Fit", ours24, "ms", QStringLiteral("<= half of feh's"));
     line("feh -Z -F, same file (start to exit, Xvfb)", feh24, "ms",
          QStringLiteral("ratio %1").arg(feh24 > 0 ? ours24 / feh24 : 0, 0, 'f', 2));
+    const double natural24 =
+        tickToScreenMs(jpeg24, {morlo::core::PictureSet::All, morlo::core::ScaleRule::Natural, false});
+    line("tick to screen, 6000x4000 JPEG, Natural (its middle)", natural24, "ms", QStringLiteral("(no target)"));
     const double ours12 = tickToScreenMs(jpeg12, fit);
     const double feh12 = fehMs(jpeg12);
     line("tick to screen, 12 MP JPEG, Fit", ours12, "ms", QStringLiteral("<= half of feh's"));

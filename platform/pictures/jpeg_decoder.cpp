@@ -226,6 +226,33 @@ Decoded decodeJpeg(QIODevice& device, const DecodeRequest& request) {
     const int w = static_cast<int>(info.output_width), h = static_cast<int>(info.output_height);
     row.resize(static_cast<std::size_t>(w) * 4);
     const bool reduce = target.width() < w || target.height() < h;
+    // Shown at its own size and only in part (a large photo in the middle of the
+    // screen): only the rows of that part are decoded, and of them only the columns
+    // around it.
+    if (!reduce && orientation == 1 && request.keep && delivered == QSize(w, h)) {
+        const QRect part = request.keep(QSize(w, h)) & QRect(0, 0, w, h);
+        if (part.isEmpty() || part == QRect(0, 0, w, h)) {
+            // Nothing, or all of it: the plain way below.
+        } else {
+            auto left = static_cast<JDIMENSION>(part.left());
+            auto width = static_cast<JDIMENSION>(part.width());
+            jpeg_crop_scanline(&info, &left, &width);
+            out = QImage(static_cast<int>(width), part.height(), QImage::Format_RGB32);
+            if (out.isNull()) std::longjmp(error.jump, 1);
+            if (part.top() > 0) jpeg_skip_scanlines(&info, static_cast<JDIMENSION>(part.top()));
+            for (int y = 0; y < part.height(); ++y) {
+                if (request.cancelled()) std::longjmp(error.jump, 1);
+                JSAMPROW rows[1] = {out.scanLine(y)};
+                if (jpeg_read_scanlines(&info, rows, 1) != 1) break;
+            }
+            jpeg_abort_decompress(&info);
+            jpeg_destroy_decompress(&info);
+            whole = out.copy(part.left() - static_cast<int>(left), 0, part.width(), part.height());
+            out = QImage();
+            if (whole.isNull()) return Decoded::fail(Failure::PictureTooLarge);
+            return {whole, std::nullopt};
+        }
+    }
     if (reduce) {
         if (!fitsPixelBudget(target.width(), target.height(), limits::kMaxPixels)) std::longjmp(error.jump, 1);
         out = QImage(target, QImage::Format_RGB32);

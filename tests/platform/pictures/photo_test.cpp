@@ -269,6 +269,22 @@ TEST(Photos, TheSizeRuleComesBeforeThePartKept) {
     EXPECT_TRUE(near(loaded.image.pixel(4, 4), kGreen));
 }
 
+TEST(Photos, APartOfAJpegAtItsOwnSizeIsThatPartExactly) {
+    const QByteArray jpeg = encoded(quadrants(640, 320), "jpeg", 100);
+    const LoadResult whole = DecodePicture(jpeg, all());
+    ASSERT_EQ(whole.error, Code::None);
+    for (const QRect part : {QRect(300, 150, 40, 20), QRect(1, 3, 639, 317), QRect(317, 0, 5, 320)}) {
+        SCOPED_TRACE(part.x());
+        LoadRequest request = all();
+        request.keep = [part](QSize) { return part; };
+        const LoadResult kept = DecodePicture(jpeg, request);
+        ASSERT_EQ(kept.error, Code::None);
+        ASSERT_EQ(kept.image.size(), part.size());
+        const Difference d = compare(kept.image, whole.image.copy(part), qRgb(0, 0, 0));
+        EXPECT_LE(d.maxChannel, 2);
+    }
+}
+
 TEST(PictureNames, ExtensionsMatchInAnyCase) {
     struct Case {
         const char* name;
