@@ -55,6 +55,8 @@ TEST_F(SetPassword, TypedInTheSetupItIsWhatEndsTheShow) {
             },
             5s))
             << "no password dialog";
+        // A user types once they see the dialog take the keys.
+        ASSERT_TRUE(waitFor([&] { return x_.focused() == kSetPasswordTitle; }, 3s)) << "the dialog has no focus";
         x_.type("Tiger7");
         x_.key("Tab");
         x_.type("Tiger7");
