@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
         state.pictureOptions = {morlo::core::PictureSet::All, morlo::core::ScaleRule::Shrink, true};
         QElapsedTimer t;
         t.start();
-        morlo::show::frmShow show(state, nullptr, {true, kScreen});
+        morlo::show::frmShow show(state, nullptr, {morlo::show::ShowMode::Hack, kScreen, {}, {}});
         double firstSlide = -1;
         QObject::connect(&show, &morlo::show::frmShow::slideShown, [&](int) {
             if (firstSlide < 0) firstSlide = t.nsecsElapsed() / 1e6;
