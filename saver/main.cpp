@@ -77,13 +77,13 @@ int main(int argc, char** argv) {
     if (const auto request = morlo::core::RequestOf(argumentsOf(argc, argv));
         request != morlo::core::CommandLineRequest::Run)
         return printAnswer(request, argc, argv);
-    const bool hack = morlo::core::StartModeOf(argumentsOf(argc, argv), qEnvironmentVariable("XSCREENSAVER_WINDOW"))
+    const bool hack = morlo::core::startModeOf(argumentsOf(argc, argv), qEnvironmentVariable("XSCREENSAVER_WINDOW"))
                           .kind == morlo::core::StartKind::Hack;
     // Window ids are X's: a hack speaks X, also in a session that offers Wayland.
     if (hack && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
     // Looked at before any connection could take the guard's descriptor number.
-    const bool guarded = morlo::core::StartModeOf(argumentsOf(argc, argv), {}).kind == morlo::core::StartKind::Guarded;
-    if (guarded && !morlo::guard::HasGuard()) {
+    const bool guarded = morlo::core::startModeOf(argumentsOf(argc, argv), {}).kind == morlo::core::StartKind::Guarded;
+    if (guarded && !morlo::guard::hasGuard()) {
         platform::log::write(QStringLiteral("--guarded is for the guard's own use"));
         return morlo::core::kBadCommandLine;
     }
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
     // The guard holds the X server; elsewhere (Wayland) there is nothing it could hold.
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         modes.guardShow = [](morlo::core::AppState& state) {
-            return morlo::guard::RunGuard(state, QCoreApplication::applicationFilePath());
+            return morlo::guard::runGuard(state, QCoreApplication::applicationFilePath());
         };
     }
     modes.guardedWindow = [&link](morlo::core::AppState& state, quint32 window) {

@@ -92,7 +92,7 @@ Answer showQtBox(const MessageRequest& r) {
     box.setDefaultButton(defaultButton);
     // A title bar but nothing that closes the box other than its own buttons.
     box.setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
-    TitleBarOnly(&box);
+    titleBarOnly(&box);
     QTimer selfClose;
     if (showMode().on) {
         selfClose.setSingleShot(true);

@@ -6,7 +6,7 @@
 
 namespace platform::forms {
 
-void TitleBarOnly(QWidget* window) {
+void titleBarOnly(QWidget* window) {
     const Qt::WindowFlags buttons = Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                                     Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint;
     window->setWindowFlags((window->windowFlags() & ~buttons) | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

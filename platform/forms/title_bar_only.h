@@ -8,6 +8,6 @@ class QWidget;
 namespace platform::forms {
 
 // Call before the window is first shown.
-void TitleBarOnly(QWidget* window);
+void titleBarOnly(QWidget* window);
 
 }  // namespace platform::forms

@@ -80,7 +80,7 @@ bool IsShowMode(const QStringList& arguments) {
     return arguments.join(QLatin1Char(' ')).toUpper() == QLatin1String("/S");
 }
 
-StartMode StartModeOf(const QStringList& arguments, const QString& screensaverWindow) {
+StartMode startModeOf(const QStringList& arguments, const QString& screensaverWindow) {
     const bool daemon = !screensaverWindow.isEmpty();
     const auto daemonWindow = [&] {
         return hackInto(screensaverWindow, QLatin1String(kDaemonWindow) + '=' + screensaverWindow);
@@ -134,7 +134,7 @@ void LoadTables(AppState& state) {
 }
 
 int Main(const QStringList& arguments, const QString& executableDir, const Modes& modes) {
-    const StartMode mode = StartModeOf(arguments, qEnvironmentVariable(kDaemonWindow));
+    const StartMode mode = startModeOf(arguments, qEnvironmentVariable(kDaemonWindow));
     if (mode.kind == StartKind::Invalid) {
         platform::log::write(mode.error);
         return kBadCommandLine;

@@ -42,7 +42,7 @@ struct StartMode {
 // With no arguments at all a set `screensaverWindow` is the window.
 // "--guarded ID" is the show a guard runs in its window ID. Anything else opens the
 // setup.
-StartMode StartModeOf(const QStringList& arguments, const QString& screensaverWindow);
+StartMode startModeOf(const QStringList& arguments, const QString& screensaverWindow);
 
 // A display hack's exit codes beside 0: the command line names no window, or the
 // window named cannot be drawn into.

@@ -214,7 +214,7 @@ private:
 
 }  // namespace
 
-int RunGuard(const morlo::core::AppState& state, const QString& executable) {
+int runGuard(const morlo::core::AppState& state, const QString& executable) {
     // Two guards would fight over the stacking, each covering the other's prompt.
     const platform::x11::DisplayClaim claim;
     if (!claim.held()) {

@@ -22,6 +22,6 @@ inline constexpr int kAnotherGuard = 4;
 
 // Runs the show `executable` behind the guard; returns the exit code (0 once the
 // right password was given, kNotLocked when the screen could not be locked).
-int RunGuard(const morlo::core::AppState& state, const QString& executable);
+int runGuard(const morlo::core::AppState& state, const QString& executable);
 
 }  // namespace morlo::guard

@@ -39,7 +39,7 @@ QWidget* windowAt(const QPointF& global, QWidget* show) {
 
 }  // namespace
 
-bool HasGuard() {
+bool hasGuard() {
     int type = 0;
     socklen_t size = sizeof type;
     return ::getsockopt(kShowFd, SOL_SOCKET, SO_TYPE, &type, &size) == 0 && type == SOCK_STREAM;

@@ -23,7 +23,7 @@ namespace morlo::guard {
 
 // Whether this process has its guard's socket as kShowFd; asked before anything
 // else could open that descriptor number.
-bool HasGuard();
+bool hasGuard();
 
 class GuardLink : public QObject {
 public:

@@ -83,7 +83,7 @@ frmOverlay::frmOverlay(morlo::core::AppState& state, frmOvlDisp& preview, QWidge
     setAutoFillBackground(true);
     buildControls();
     buildHelp();
-    platform::forms::TitleBarOnly(this);
+    platform::forms::titleBarOnly(this);
     Form_Load();
 }
 

@@ -77,7 +77,7 @@ frmPictures::frmPictures(morlo::core::AppState& state, platform::forms::HelpSink
     setPalette(grey);
     setAutoFillBackground(true);
     if (parentWidget()) setWindowIcon(parentWidget()->window()->windowIcon());
-    platform::forms::TitleBarOnly(this);
+    platform::forms::titleBarOnly(this);
 
     std::vector<platform::forms::HelpEntry> help;
     Panel3D1 = platform::forms::panel(PanelKind::Frame, this);

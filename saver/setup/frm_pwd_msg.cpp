@@ -48,7 +48,7 @@ frmPwdMsg::frmPwdMsg(morlo::core::AppState& state, platform::forms::HelpSink sta
     setPalette(grey);
     setAutoFillBackground(true);
     if (parentWidget()) setWindowIcon(parentWidget()->window()->windowIcon());
-    platform::forms::TitleBarOnly(this);
+    platform::forms::titleBarOnly(this);
 
     Panel3D3 = platform::forms::panel(PanelKind::Frame, this);
     placeTwips(Panel3D3, 0, 0, 5845, 3750);

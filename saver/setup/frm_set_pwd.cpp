@@ -53,7 +53,7 @@ frmSetPwd::frmSetPwd(morlo::core::AppState& state, platform::forms::HelpSink sta
     if (parentWidget()) setWindowIcon(parentWidget()->window()->windowIcon());
     buildControls();
     buildHelp();
-    platform::forms::TitleBarOnly(this);
+    platform::forms::titleBarOnly(this);
     platform::forms::CenterForm(this);
 }
 

@@ -70,7 +70,7 @@ frmSound::frmSound(morlo::core::AppState& state, SoundDialog mode, platform::for
     MCIWnd1 = new platform::sound::MciWnd(this);
     buildControls();
     buildHelp();
-    platform::forms::TitleBarOnly(this);
+    platform::forms::titleBarOnly(this);
     Form_Load();
 }
 

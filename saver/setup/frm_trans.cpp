@@ -102,7 +102,7 @@ frmTrans::frmTrans(morlo::core::AppState& state, const platform::forms::ListBox&
     if (parentWidget()) setWindowIcon(parentWidget()->window()->windowIcon());
     buildControls();
     buildHelp();
-    platform::forms::TitleBarOnly(this);
+    platform::forms::titleBarOnly(this);
     Form_Load();
 }
 

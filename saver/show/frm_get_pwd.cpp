@@ -34,7 +34,7 @@ Panel3D* panel(QWidget* parent, QRect twips, Bevel bevel) {
 frmGetPwd::frmGetPwd(morlo::core::AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
     setWindowTitle(QStringLiteral("Password"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
-    platform::forms::TitleBarOnly(this);
+    platform::forms::titleBarOnly(this);
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(px(5190), px(3705));
     QPalette grey = palette();

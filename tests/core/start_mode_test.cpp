@@ -68,7 +68,7 @@ TEST(StartMode, TheCommandLineAndTheDaemonsWindowChooseTheStart) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE((c.args.join('|') + " / " + c.daemonWindow).toStdString());
-        const StartMode mode = StartModeOf(c.args, c.daemonWindow);
+        const StartMode mode = startModeOf(c.args, c.daemonWindow);
         EXPECT_EQ(mode.kind, c.kind);
         EXPECT_EQ(mode.window, c.window);
         EXPECT_EQ(mode.error, c.error);
