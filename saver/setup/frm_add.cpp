@@ -15,6 +15,7 @@
 #include "saver/core/slide_rules.h"
 #include "saver/setup/browser_notes.h"
 #include "saver/setup/frm_prev.h"
+#include "saver/setup/thumbnail_request.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -196,10 +197,7 @@ void frmAdd::ShowThumbnail() {
     Image1->hide();
     QCoreApplication::processEvents();
     // A picture that cannot be loaded leaves the thumbnail as it was.
-    platform::pictures::LoadRequest request;
-    request.formats = morlo::core::pictureFormats(state_.pictureOptions);
-    request.background = platform::forms::kDialogGrey.rgb();
-    const auto loaded = platform::pictures::LoadPicture(previewFile_, request);
+    const auto loaded = platform::pictures::LoadPicture(previewFile_, thumbnailRequest(state_.pictureOptions));
     if (loaded.error == platform::errors::Code::None && loaded.image.width() > 0) {
         Image1->setPixmap(QPixmap::fromImage(loaded.image));
         const QSize box(platform::forms::twips(Picture1->width()), platform::forms::twips(Picture1->height()));

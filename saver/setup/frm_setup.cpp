@@ -28,6 +28,7 @@
 #include "saver/setup/frm_set_pwd.h"
 #include "saver/setup/frm_sound.h"
 #include "saver/setup/frm_trans.h"
+#include "saver/setup/thumbnail_request.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -562,10 +563,7 @@ bool frmSetup::List2_KeyDown(QKeyEvent* key) {
 }
 
 void frmSetup::ShowThumbnail() {
-    platform::pictures::LoadRequest request;
-    request.formats = morlo::core::pictureFormats(state_.pictureOptions);
-    request.background = platform::forms::kDialogGrey.rgb();
-    const auto loaded = platform::pictures::LoadPicture(PreviewFile, request);
+    const auto loaded = platform::pictures::LoadPicture(PreviewFile, thumbnailRequest(state_.pictureOptions));
     if (loaded.error != platform::errors::Code::None || loaded.image.width() <= 0) return;
     Image1->setPixmap(QPixmap::fromImage(loaded.image));
     const int height = morlo::core::scaledHeight(kThumbWidth, loaded.image.size());

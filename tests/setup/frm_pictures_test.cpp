@@ -112,6 +112,25 @@ TEST_F(PictureOptionsDialog, TheSetupFileListFollowsTheNewOptions) {
     EXPECT_EQ(setup.Label1->text(), "3 images selected.");
 }
 
+TEST_F(PictureOptionsDialog, APhotosThumbnailShowsWithAllFormats) {
+    QImage photo(1600, 800, QImage::Format_RGB32);
+    photo.fill(Qt::green);
+    ASSERT_TRUE(photo.save(QDir(pictures_).filePath("wide.jpg"), "JPEG"));
+    state_.pictureOptions.Pictures = PictureSet::All;
+    frmSetup& setup = open();
+    ASSERT_EQ(rows(setup.File1), QStringList{"wide.jpg"});
+    clickRow(setup.File1, 0);
+    const QRect r = setup.File1->visualItemRect(setup.File1->item(0));
+    QTest::mouseClick(setup.File1->viewport(), Qt::RightButton, {}, r.center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return setup.Panel3D5->isVisible(); }, 2000));
+    const QImage shown = setup.Image1->pixmap().toImage();
+    ASSERT_FALSE(shown.isNull());
+    // Decoded at a thumbnail's size, its shape kept.
+    EXPECT_LE(shown.width(), 400);
+    EXPECT_EQ(shown.width(), 2 * shown.height());
+    EXPECT_GT(qGreen(shown.pixel(shown.width() / 2, shown.height() / 2)), 200);
+}
+
 TEST_F(PictureOptionsDialog, HelpOnF1AndInTheStatusLine) {
     frmSetup& setup = open();
     QTest::mouseMove(setup.cmdPictures);
