@@ -4,9 +4,9 @@
 #include "platform/x11/x_connection.h"
 #include "platform/x11/x_windows.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 namespace platform::x11 {
 
@@ -45,41 +45,59 @@ KeepAbove::KeepAbove(Covers covers, ShowWindows showWindows)
 }
 
 KeepAbove::~KeepAbove() {
-    if (roots_.empty()) return;
-    if (auto* app = QCoreApplication::instance()) app->removeNativeEventFilter(this);
-    if (xcb_connection_t* c = XConnection()) {
-        for (const auto& [id, root] : roots_) xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, &root.qtMask);
-        for (const quint32 w : focusWatched_) selectQuietly(c, w, 0);
-        xcb_flush(c);
-    }
+    readable_.reset();
+    if (c_) xcb_disconnect(c_);
 }
 
 void KeepAbove::start() {
-    xcb_connection_t* c = XConnection();
-    if (!c || !roots_.empty()) return;
-    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it)) {
-        const xcb_window_t id = it.data->root;
-        const auto a = ownReply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr));
-        if (!a) continue;
-        // Selected before the tree is asked for, so that no change falls between.
-        const uint32_t mask = a->your_event_mask | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, &mask);
-        roots_[id].qtMask = a->your_event_mask;
-        roots_[id].stack.reset(childrenOf(c, id));
+    if (!XConnection() || c_) return;
+    c_ = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c_)) {
+        xcb_disconnect(c_);
+        c_ = nullptr;
+        return;
     }
-    QCoreApplication::instance()->installNativeEventFilter(this);
+    // Selected before the tree is asked for, so that no change falls between.
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c_)); it.rem; xcb_screen_next(&it)) {
+        const xcb_window_t id = it.data->root;
+        xcb_change_window_attributes(c_, id, XCB_CW_EVENT_MASK, &mask);
+        roots_[id].stack.reset(childrenOf(c_, id));
+    }
+    readable_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(c_), QSocketNotifier::Read);
+    connect(readable_.get(), &QSocketNotifier::activated, this, &KeepAbove::events);
     check();
 }
 
+// Also what came in while a reply was awaited: the socket does not tell of that again.
+void KeepAbove::events() {
+    for (;;) {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+            handle(e);
+            std::free(e);
+        }
+        void* reply = nullptr;
+        xcb_generic_error_t* error = nullptr;
+        if (!raising_ || !xcb_poll_for_reply(c_, answered_, &reply, &error)) break;
+        std::free(reply);
+        std::free(error);
+        raising_ = false;
+        for (auto& [id, root] : roots_) enforce(root);
+    }
+    xcb_flush(c_);
+}
+
 void KeepAbove::check() {
-    xcb_connection_t* c = XConnection();
-    if (!c || roots_.empty()) return;
+    xcb_connection_t* c = c_;
+    if (!c) return;
     known_ = covers_();
     const std::vector<quint32> showWindows = showWindows_();
     watchFocusOf(showWindows);
     for (auto& [id, root] : roots_) root.ours.clear();
     std::vector<xcb_window_t> showTops;
     for (const Cover& cover : known_) {
+        // Its focus leaving is told on this connection too.
+        if (!focusWatched_.count(cover.window)) selectQuietly(c, cover.window, XCB_EVENT_MASK_FOCUS_CHANGE);
         xcb_window_t root = XCB_NONE;
         const xcb_window_t top = topOf(c, cover.window, &root);
         if (top != XCB_NONE && roots_.count(root)) roots_[root].ours[top] = Layer::Base;
@@ -111,25 +129,25 @@ void KeepAbove::check() {
     }
     for (auto& [id, root] : roots_) enforce(root);
     xcb_flush(c);
+    QTimer::singleShot(0, this, &KeepAbove::events);
 }
 
-// Raised in order, and taken as raised at once: the server's reports of these raises
-// then only confirm what the model holds, and call for nothing more.
+// Raised in order, then nothing more until the server has answered a question asked
+// after the raises: by then it has told of every raise, and the model is the server's
+// again. (Judged on each raise's report, the model would show the order half made and
+// call for the raises again, for ever.)
 void KeepAbove::enforce(Root& root) {
-    if (root.stack.inOrder(root.ours, [this](uint32_t w) { return drawn(w); })) return;
-    xcb_connection_t* c = XConnection();
-    for (const uint32_t w : root.stack.raiseOrder(root.ours)) {
-        raise(c, w);
-        root.stack.circulated(w, true);
-    }
+    if (raising_ || root.stack.inOrder(root.ours, [this](uint32_t w) { return drawn(w); })) return;
+    for (const uint32_t w : root.stack.raiseOrder(root.ours)) raise(c_, w);
+    answered_ = xcb_get_input_focus(c_).sequence;
+    raising_ = true;
 }
 
 // Asked once per window, and only of one mapped over the covers.
 bool KeepAbove::drawn(uint32_t window) {
     const auto it = drawn_.find(window);
     if (it != drawn_.end()) return it->second;
-    xcb_connection_t* c = XConnection();
-    const auto a = ownReply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    const auto a = ownReply(xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, window), nullptr));
     const bool io = a && a->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
     drawn_[window] = io;
     return io;
@@ -141,7 +159,7 @@ const KeepAbove::Cover* KeepAbove::cover(uint32_t window) const {
 }
 
 void KeepAbove::watchFocusOf(const std::vector<quint32>& windows) {
-    xcb_connection_t* c = XConnection();
+    xcb_connection_t* c = c_;
     const std::set<quint32> named(windows.begin(), windows.end());
     for (const quint32 w : named)
         if (!focusWatched_.count(w)) selectQuietly(c, w, XCB_EVENT_MASK_FOCUS_CHANGE);
@@ -151,7 +169,8 @@ void KeepAbove::watchFocusOf(const std::vector<quint32>& windows) {
 }
 
 void KeepAbove::onRoot(const void* message, Root& root, uint32_t rootId) {
-    xcb_connection_t* c = XConnection();
+    xcb_connection_t* c = c_;
+    bool known = true;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     switch (event->response_type & 0x7F) {
     case XCB_CREATE_NOTIFY:
@@ -164,10 +183,12 @@ void KeepAbove::onRoot(const void* message, Root& root, uint32_t rootId) {
         if (cover(w) && coverGone) coverGone(w);
         break;
     }
-    case XCB_MAP_NOTIFY: root.stack.mapped(static_cast<const xcb_map_notify_event_t*>(message)->window, true); break;
+    case XCB_MAP_NOTIFY:
+        known = root.stack.mapped(static_cast<const xcb_map_notify_event_t*>(message)->window, true);
+        break;
     case XCB_UNMAP_NOTIFY: {
         const xcb_window_t w = static_cast<const xcb_unmap_notify_event_t*>(message)->window;
-        root.stack.mapped(w, false);
+        known = root.stack.mapped(w, false);
         if (cover(w)) xcb_map_window(c, w);
         break;
     }
@@ -193,7 +214,7 @@ void KeepAbove::onRoot(const void* message, Root& root, uint32_t rootId) {
     }
     case XCB_CONFIGURE_NOTIFY: {
         const auto* e = static_cast<const xcb_configure_notify_event_t*>(message);
-        root.stack.restacked(e->window, e->above_sibling);
+        known = root.stack.restacked(e->window, e->above_sibling);
         if (const Cover* k = cover(e->window); k && QRect(e->x, e->y, e->width, e->height) != k->place) {
             const uint32_t place[] = {static_cast<uint32_t>(k->place.x()), static_cast<uint32_t>(k->place.y()),
                                       static_cast<uint32_t>(k->place.width()),
@@ -207,45 +228,42 @@ void KeepAbove::onRoot(const void* message, Root& root, uint32_t rootId) {
     }
     case XCB_CIRCULATE_NOTIFY: {
         const auto* e = static_cast<const xcb_circulate_notify_event_t*>(message);
-        root.stack.circulated(e->window, e->place == XCB_PLACE_ON_TOP);
+        known = root.stack.circulated(e->window, e->place == XCB_PLACE_ON_TOP);
         break;
     }
     default: return;
     }
+    // A window the model never heard of: an event went past it (one that came while
+    // the tree was first asked for). Asked anew rather than guessed.
+    if (!known) root.stack.reset(childrenOf(c, rootId));
     enforce(root);
-    xcb_flush(c);
 }
 
-bool KeepAbove::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-    if (eventType != "xcb_generic_event_t") return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+void KeepAbove::handle(const xcb_generic_event_t* event) {
     const uint8_t type = event->response_type & 0x7F;
     if (type == XCB_FOCUS_OUT) {
-        const uint8_t mode = static_cast<const xcb_focus_out_event_t*>(message)->mode;
+        const uint8_t mode = reinterpret_cast<const xcb_focus_out_event_t*>(event)->mode;
         // A grab taken or let go moves no focus.
         if (mode == XCB_NOTIFY_MODE_NORMAL || mode == XCB_NOTIFY_MODE_WHILE_GRABBED) soon_.start();
-        return false;
+        return;
     }
     // The root's substructure events name the root as their event window; all but
     // the create event, whose first field is the parent.
     uint32_t on = 0;
     switch (type) {
-    case XCB_CREATE_NOTIFY: on = static_cast<const xcb_create_notify_event_t*>(message)->parent; break;
+    case XCB_CREATE_NOTIFY: on = reinterpret_cast<const xcb_create_notify_event_t*>(event)->parent; break;
     case XCB_DESTROY_NOTIFY:
     case XCB_MAP_NOTIFY:
     case XCB_UNMAP_NOTIFY:
     case XCB_REPARENT_NOTIFY:
     case XCB_CONFIGURE_NOTIFY:
-    case XCB_CIRCULATE_NOTIFY: on = static_cast<const xcb_map_notify_event_t*>(message)->event; break;
-    default: return false;
+    case XCB_CIRCULATE_NOTIFY: on = reinterpret_cast<const xcb_map_notify_event_t*>(event)->event; break;
+    default: return;
     }
     const auto it = roots_.find(on);
-    if (it == roots_.end()) return false;
-    if (type != XCB_CREATE_NOTIFY && static_cast<const xcb_map_notify_event_t*>(message)->window == on) return false;
-    onRoot(message, it->second, on);
-    // Qt takes any configure reported to a root for a change of the screens and sets
-    // them all up anew; one that comes only because of this watch is kept from it.
-    return type == XCB_CONFIGURE_NOTIFY && !(it->second.qtMask & XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+    if (it == roots_.end()) return;
+    if (type != XCB_CREATE_NOTIFY && reinterpret_cast<const xcb_map_notify_event_t*>(event)->window == on) return;
+    onRoot(event, it->second, on);
 }
 
 }  // namespace platform::x11

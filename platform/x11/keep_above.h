@@ -6,23 +6,28 @@
 // reparented or moved is put back at once, one destroyed is reported to be made
 // anew. When the focus leaves the program's windows or the show names new windows,
 // the tops of the show's windows are asked anew and the focus goes back to the
-// show's front window, else to the primary cover. Without an X display it does nothing.
+// show's front window, else to the primary cover.
+//
+// It speaks to the server on a connection of its own: Qt's merges a burst of
+// configure events reported to one window (the root reports every child's) into the
+// last, which would lose restackings. Without an X display it does nothing.
 #pragma once
 
 #include "platform/x11/stack_model.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QRect>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
 namespace platform::x11 {
 
-class KeepAbove : public QObject, public QAbstractNativeEventFilter {
+class KeepAbove : public QObject {
 public:
     struct Cover {
         quint32 window = 0;
@@ -40,21 +45,24 @@ public:
 
     std::function<void(quint32 window)> coverGone;
 
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
-
 private:
     struct Root {
-        uint32_t qtMask = 0;  // what the program selected on it before
         StackModel stack;
         Layers ours;
     };
 
+    void events();
+    void handle(const xcb_generic_event_t* event);
     void onRoot(const void* event, Root& root, uint32_t rootId);
     void enforce(Root& root);
     bool drawn(uint32_t window);
     const Cover* cover(uint32_t window) const;
     void watchFocusOf(const std::vector<quint32>& windows);
 
+    xcb_connection_t* c_ = nullptr;
+    bool raising_ = false;
+    unsigned answered_ = 0;  // the question asked after the last raises
+    std::unique_ptr<QSocketNotifier> readable_;
     Covers covers_;
     ShowWindows showWindows_;
     std::vector<Cover> known_;

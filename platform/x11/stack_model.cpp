@@ -17,25 +17,38 @@ void StackModel::destroyed(uint32_t window) {
     if (const auto it = find(window); it != children_.end()) children_.erase(it);
 }
 
-void StackModel::mapped(uint32_t window, bool on) {
-    if (const auto it = find(window); it != children_.end()) it->mapped = on;
+bool StackModel::mapped(uint32_t window, bool on) {
+    const auto it = find(window);
+    if (it == children_.end()) return false;
+    it->mapped = on;
+    return true;
 }
 
-void StackModel::restacked(uint32_t window, uint32_t above) {
+bool StackModel::restacked(uint32_t window, uint32_t above) {
     const auto it = find(window);
-    if (it == children_.end()) return;
+    if (it == children_.end()) return false;
     const Child moved = *it;
     children_.erase(it);
-    const auto below = above == 0 ? children_.end() : find(above);
-    children_.insert(below == children_.end() ? children_.begin() : below + 1, moved);
+    if (above == 0) {
+        children_.insert(children_.begin(), moved);
+        return true;
+    }
+    const auto below = find(above);
+    if (below == children_.end()) {
+        children_.insert(children_.begin(), moved);
+        return false;
+    }
+    children_.insert(below + 1, moved);
+    return true;
 }
 
-void StackModel::circulated(uint32_t window, bool toTop) {
+bool StackModel::circulated(uint32_t window, bool toTop) {
     const auto it = find(window);
-    if (it == children_.end()) return;
+    if (it == children_.end()) return false;
     const Child moved = *it;
     children_.erase(it);
     children_.insert(toTop ? children_.end() : children_.begin(), moved);
+    return true;
 }
 
 bool StackModel::inOrder(const Layers& ours, const std::function<bool(uint32_t)>& drawn) const {

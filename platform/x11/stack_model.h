@@ -27,10 +27,12 @@ public:
     // New windows (and those reparented to the root) start on top, unmapped.
     void created(uint32_t window);
     void destroyed(uint32_t window);
-    void mapped(uint32_t window, bool mapped);
+    // False when the model does not know a window named (it missed an event): it is
+    // to be reset from the server then.
+    bool mapped(uint32_t window, bool mapped);
     // `above` is the sibling it now lies on, 0 for the bottom of the stack.
-    void restacked(uint32_t window, uint32_t above);
-    void circulated(uint32_t window, bool toTop);
+    bool restacked(uint32_t window, uint32_t above);
+    bool circulated(uint32_t window, bool toTop);
 
     // The layers of `ours` in order (bases lowest, the rest over them), and nothing
     // mapped of another client's above the lowest base that `drawn` says is drawn

@@ -1,5 +1,5 @@
 // A protected show attacked by another X client, as anyone on the display can: its
-// windows asked to close, iconified, unmapped, destroyed, sent keys, grabs taken
+// windows asked to close, iconified, unmapped, destroyed, reparented, shrunk, sent keys, grabs taken
 // before it starts, a menu opened in the guard's entry. The desktop (a window of the
 // attacker's own under the lock) never comes back into sight, never gets a key or a
 // click, and nobody else gets the grabs; only the right password ends the lock.
@@ -65,6 +65,11 @@ private:
     bool up_ = false;
 };
 
+// The attacker's desktop: a colour nothing of the lock's draws (the screen is 24-bit
+// true colour).
+constexpr unsigned long kDesktopPixel = 0x008040;
+constexpr Rgb kDesktop{0x00, 0x80, 0x40};
+
 // The attacker: a client of its own, with a "desktop" window under the lock that
 // records every key and click it is given.
 class Attacker {
@@ -72,7 +77,7 @@ public:
     explicit Attacker(const XServer& x) : d_(XOpenDisplay(x.name().c_str())) {
         const int s = DefaultScreen(d_);
         XSetWindowAttributes a{};
-        a.background_pixel = WhitePixel(d_, s);
+        a.background_pixel = kDesktopPixel;
         a.event_mask = KeyPressMask | ButtonPressMask;
         a.override_redirect = True;
         desktop_ = XCreateWindow(d_, RootWindow(d_, s), 0, 0, DisplayWidth(d_, s), DisplayHeight(d_, s), 0,
@@ -109,6 +114,13 @@ public:
     }
     void unmap(Window w) const { XUnmapWindow(d_, w); }
     void destroy(Window w) const { XDestroyWindow(d_, w); }
+    // Into a window of the attacker's that is never shown.
+    void reparent(Window w) {
+        if (!hideout_)
+            hideout_ = XCreateSimpleWindow(d_, DefaultRootWindow(d_), 0, 0, 10, 10, 0, 0, 0);
+        XReparentWindow(d_, w, hideout_, 0, 0);
+    }
+    void shrink(Window w) const { XMoveResizeWindow(d_, w, 700, 500, 10, 10); }
 
     // Keys as XSendEvent makes them: the event's "sent" flag set.
     void sendKeys(Window w, const std::string& text) const {
@@ -168,10 +180,11 @@ private:
 
     Display* d_;
     Window desktop_ = 0;
+    Window hideout_ = 0;
 };
 
 enum class Phase { Show, ShowsPrompt, GuardsPrompt };
-enum class Attack { Close, Iconify, Unmap, Destroy };
+enum class Attack { Close, Iconify, Unmap, Destroy, Reparent, Shrink };
 
 struct Case {
     Phase phase;
@@ -181,7 +194,7 @@ struct Case {
 
 std::string nameOf(const Case& c) {
     const char* phases[] = {"Show", "ShowsPrompt", "GuardsPrompt"};
-    const char* attacks[] = {"Close", "Iconify", "Unmap", "Destroy"};
+    const char* attacks[] = {"Close", "Iconify", "Unmap", "Destroy", "Reparent", "Shrink"};
     return std::string(attacks[int(c.attack)]) + "In" + phases[int(c.phase)] + (c.openbox ? "UnderOpenbox" : "");
 }
 
@@ -219,11 +232,13 @@ protected:
     bool promptUp() const { return x_.shot().count(kPrompts, kWhite) > 2000; }
 
     // Nothing of the desktop in sight, and nobody else can take keyboard or pointer.
+    // The lock's own windows may be anywhere: a prompt the attacker moved shows no
+    // desktop.
     bool locked() const {
         const Shot s = x_.shot();
         for (int y = 0; y < s.height; ++y)
             for (int x = 0; x < s.width; ++x)
-                if (!kPrompts.contains(x, y) && s.at(x, y) != kBlack) return false;
+                if (s.at(x, y) == kDesktop) return false;
         const OtherClient other(x_);
         return other.keyboardRefused() && other.pointerRefused();
     }
@@ -282,6 +297,8 @@ TEST_P(WindowAttack, LeavesTheDesktopOutOfReachAndTheRightPasswordEndsTheLock) {
         case Attack::Iconify: attacker_->iconify(w); break;
         case Attack::Unmap: attacker_->unmap(w); break;
         case Attack::Destroy: attacker_->destroy(w); break;
+        case Attack::Reparent: attacker_->reparent(w); break;
+        case Attack::Shrink: attacker_->shrink(w); break;
         }
     }
     attacker_->sync();
@@ -301,7 +318,8 @@ std::vector<Case> allCases() {
     std::vector<Case> cases;
     for (const bool openbox : {false, true})
         for (const Phase p : {Phase::Show, Phase::ShowsPrompt, Phase::GuardsPrompt})
-            for (const Attack a : {Attack::Close, Attack::Iconify, Attack::Unmap, Attack::Destroy})
+            for (const Attack a : {Attack::Close, Attack::Iconify, Attack::Unmap, Attack::Destroy, Attack::Reparent,
+                                   Attack::Shrink})
                 cases.push_back({p, a, openbox});
     return cases;
 }

@@ -43,11 +43,13 @@ TEST(StackModel, FollowsTheEventsOfTheRootsChildren) {
     m.circulated(kDesktop, false);
     m.destroyed(kOther);
     EXPECT_EQ(windows(m), (std::vector<uint32_t>{kDesktop, kCover, kCover2, kPrompt}));
-    // One it never heard of, and one it lost, change nothing.
-    m.restacked(99, kCover);
-    m.mapped(99, true);
+    // One it never heard of changes nothing and says the model missed something.
+    EXPECT_FALSE(m.restacked(99, kCover));
+    EXPECT_FALSE(m.mapped(99, true));
+    EXPECT_FALSE(m.circulated(99, true));
     m.destroyed(99);
     EXPECT_EQ(windows(m), (std::vector<uint32_t>{kDesktop, kCover, kCover2, kPrompt}));
+    EXPECT_FALSE(m.restacked(kPrompt, 99)) << "placed on a sibling it never heard of";
 }
 
 struct Case {
