@@ -1,12 +1,8 @@
 #include "heif_decoder.h"
 
-#include "flatten.h"
+#include "platform/pictures/heif/heif_child.h"
+#include "platform/pictures/heif/heif_wire.h"
 #include "platform/pictures/picture_limits.h"
-
-#include <libheif/heif.h>
-
-#include <cstring>
-#include <memory>
 
 namespace platform::pictures {
 
@@ -14,60 +10,83 @@ namespace {
 
 using errors::Failure;
 
-struct ContextFree {
-    void operator()(heif_context* c) const { heif_context_free(c); }
-};
-struct HandleRelease {
-    void operator()(const heif_image_handle* h) const { heif_image_handle_release(h); }
-};
-struct ImageRelease {
-    void operator()(const heif_image* i) const { heif_image_release(i); }
-};
-struct OptionsFree {
-    void operator()(heif_decoding_options* o) const { heif_decoding_options_free(o); }
-};
+Failure failureOf(heif::Status status) {
+    switch (status) {
+        case heif::Status::TooLarge: return Failure::PictureTooLarge;
+        case heif::Status::OutOfMemory: return Failure::OutOfMemory;
+        case heif::Status::Ok:
+        case heif::Status::Damaged: break;
+    }
+    return Failure::DamagedPicture;
+}
+
+// The helper's next header; a failure it reports is passed on, anything not a header
+// is a damaged picture.
+std::optional<heif::Header> nextHeader(heif::Channel& channel, Failure& failure) {
+    unsigned char bytes[heif::kHeaderBytes];
+    failure = Failure::DamagedPicture;
+    if (!channel.receive(bytes, sizeof bytes)) return std::nullopt;
+    const auto header = heif::readHeader(bytes);
+    if (!header) return std::nullopt;
+    if (header->status != heif::Status::Ok) {
+        failure = failureOf(header->status);
+        return std::nullopt;
+    }
+    return header;
+}
 
 }  // namespace
 
+Decoded exchangeHeif(int fd, ByteView file, const DecodeRequest& request,
+                     std::chrono::steady_clock::time_point deadline) {
+    if (file.size() > heif::kMaxFileBytes) return Decoded::fail(Failure::PictureTooLarge);
+    heif::Channel channel(fd, deadline, request.cancel);
+    unsigned char length[8];
+    heif::putU64(length, file.size());
+    // A helper that refuses the file may answer before it has all of it: its answer
+    // counts, the failed send does not.
+    if (channel.send(length, sizeof length)) channel.send(file.data(), file.size());
+
+    Failure failure = Failure::DamagedPicture;
+    const auto natural = nextHeader(channel, failure);
+    if (!natural) return Decoded::fail(failure);
+    if (!fitsPixelBudget(natural->width, natural->height, limits::kMaxPixels))
+        return Decoded::fail(Failure::PictureTooLarge);
+    const QSize size =
+        request.sizeFor(QSize(static_cast<int>(natural->width), static_cast<int>(natural->height)));
+    Decoded picture = allocatePicture(size.width(), size.height(), limits::kMaxPixels);
+    if (picture.failure) return picture;
+
+    unsigned char wanted[heif::kSizeBytes];
+    heif::putU32(wanted, static_cast<std::uint32_t>(size.width()));
+    heif::putU32(wanted + 4, static_cast<std::uint32_t>(size.height()));
+    if (!channel.send(wanted, sizeof wanted)) return Decoded::fail(Failure::DamagedPicture);
+    const auto delivered = nextHeader(channel, failure);
+    if (!delivered) return Decoded::fail(failure);
+    if (delivered->width != static_cast<std::uint32_t>(size.width()) ||
+        delivered->height != static_cast<std::uint32_t>(size.height()))
+        return Decoded::fail(Failure::DamagedPicture);
+    QImage& image = picture.image;
+    const std::size_t rowBytes = static_cast<std::size_t>(size.width()) * 4;
+    for (int y = 0; y < size.height(); ++y) {
+        if (!channel.receive(image.scanLine(y), rowBytes)) return Decoded::fail(Failure::DamagedPicture);
+        // Opaque whatever the helper sent: RGB32 pictures are taken to be so.
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) row[x] |= 0xFF000000u;
+    }
+    if (!channel.atEnd()) return Decoded::fail(Failure::DamagedPicture);
+    return keepPart(std::move(picture), request.keep);
+}
+
+Decoded decodeHeif(ByteView file, const DecodeRequest& request, const HeifHelper& helper) {
+    const auto deadline = std::chrono::steady_clock::now() + helper.limit;
+    auto child = heif::Child::start(helper.path, request.background & 0xFFFFFFu);
+    if (!child) return Decoded::fail(Failure::LibraryMissing);
+    return exchangeHeif(child->fd(), file, request, deadline);
+}
+
 Decoded decodeHeif(ByteView file, const DecodeRequest& request) {
-    std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
-    if (!context) return Decoded::fail(Failure::OutOfMemory);
-    heif_context_set_maximum_image_size_limit(context.get(), limits::kMaxSide);
-    if (heif_context_read_from_memory_without_copy(context.get(), file.data(), file.size(), nullptr).code !=
-        heif_error_Ok)
-        return Decoded::fail(Failure::DamagedPicture);
-    heif_image_handle* rawHandle = nullptr;
-    if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
-        return Decoded::fail(Failure::DamagedPicture);
-    std::unique_ptr<const heif_image_handle, HandleRelease> handle(rawHandle);
-    const int width = heif_image_handle_get_width(handle.get());
-    const int height = heif_image_handle_get_height(handle.get());
-    if (!fitsPixelBudget(width, height, limits::kMaxPixels)) return Decoded::fail(Failure::PictureTooLarge);
-    if (request.cancelled()) return Decoded::fail(Failure::DamagedPicture);
-
-    std::unique_ptr<heif_decoding_options, OptionsFree> options(heif_decoding_options_alloc());
-    if (!options) return Decoded::fail(Failure::OutOfMemory);
-    const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
-    heif_image* rawImage = nullptr;
-    if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
-                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get())
-            .code != heif_error_Ok)
-        return Decoded::fail(Failure::DamagedPicture);
-    std::unique_ptr<const heif_image, ImageRelease> image(rawImage);
-    const int w = heif_image_get_width(image.get(), heif_channel_interleaved);
-    const int h = heif_image_get_height(image.get(), heif_channel_interleaved);
-    int stride = 0;
-    const uint8_t* plane = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-    if (!plane || !fitsPixelBudget(w, h, limits::kMaxPixels)) return Decoded::fail(Failure::DamagedPicture);
-
-    const QImage view(plane, w, h, stride, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-    QImage opaque = flattenOver(view, request.background);
-    if (opaque.isNull()) return Decoded::fail(Failure::PictureTooLarge);
-    // The view borrows libheif's pixels: the copy above must own its own.
-    if (opaque.constBits() == plane) opaque = opaque.copy();
-    image.reset();
-    if (request.cancelled()) return Decoded::fail(Failure::DamagedPicture);
-    return keepPart(scaleTo({opaque, std::nullopt}, request.sizeFor(opaque.size())), request.keep);
+    return decodeHeif(file, request, {heif::helperPath()});
 }
 
 }  // namespace platform::pictures

@@ -54,7 +54,7 @@ run_dpkg() {
 run_dpkg -i "$deb"
 
 private_dir=usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/morlo
-for f in usr/bin/morlo usr/bin/morlo-idle $private_dir/libvantor.so $private_dir/libmorlo_draw.so \
+for f in usr/bin/morlo usr/bin/morlo-idle $private_dir/libvantor.so $private_dir/libmorlo_draw.so $private_dir/morlo-heif \
          usr/share/applications/morlo.desktop usr/share/icons/hicolor/scalable/apps/morlo.svg \
          usr/share/xscreensaver/config/morlo.xml usr/share/man/man1/morlo.1.gz usr/share/man/man1/morlo-idle.1.gz \
          usr/share/doc/morlo/copyright usr/share/doc/morlo/changelog.Debian.gz \
@@ -65,12 +65,18 @@ for f in usr/bin/morlo usr/bin/morlo-idle $private_dir/libvantor.so $private_dir
 done
 grep -q '^GFileDir=/usr/share/morlo/samples/' "$root/usr/share/morlo/samples/morlo.ini" ||
   fail "the sample settings do not point at the installed samples"
-for f in usr/bin/morlo $private_dir/libvantor.so $private_dir/libmorlo_draw.so; do
+for f in usr/bin/morlo $private_dir/libvantor.so $private_dir/libmorlo_draw.so $private_dir/morlo-heif; do
   sections=$(readelf -S "$root/$f")
   [[ $sections != *.debug_info* ]] || fail "/$f is installed with its debug info"
 done
 debug=$(dpkg-deb -c "$ddeb")
 [[ $debug == */usr/lib/debug/.build-id/*.debug* ]] || fail "the -dbgsym package holds no debug info"
+
+# The HEIC helper runs from the package and answers an empty file with its failure
+# header; libheif is linked by it alone.
+reply=$(printf '\0\0\0\0\0\0\0\0' | "$root/$private_dir/morlo-heif" 000000 | head -c 4) || true
+[ "$reply" = MHF1 ] || fail "the installed morlo-heif did not answer (got '$reply')"
+! ldd "$root/usr/bin/morlo" | grep -q libheif || fail "the installed program links libheif"
 
 out=$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/morlo" --version) || fail "morlo --version failed"
 [[ $out == *"$version"* ]] || fail "morlo --version printed '$out', want $version"
