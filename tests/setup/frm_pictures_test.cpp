@@ -27,6 +27,8 @@ protected:
         // Access keys reach only the active window.
         ASSERT_TRUE(whenModal<frmPictures>([&] { click(setup.cmdPictures); }, [&](frmPictures& d) {
             EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            // Activation and the focus inside the window arrive as separate events.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->window() == &d; }));
             inside(d);
         }));
     }
