@@ -1,6 +1,7 @@
 // Any bytes as a photo, through the loader with every format let in: our JPEG
-// decoder, libheif and Qt's plugins, each at its natural size, in part, and asked for
-// a small screen's size (the reduced decoding and the scaling), all read by content.
+// decoder, the HEIC helper (when built beside it) and Qt's plugins, each at its
+// natural size, in part, and asked for a small screen's size (the reduced decoding
+// and the scaling), all read by content.
 #include "platform/pictures/picture_loader.h"
 
 #include <QSize>

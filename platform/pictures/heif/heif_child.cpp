@@ -110,6 +110,9 @@ std::optional<Child> Child::start(const std::string& path, std::uint32_t backgro
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, theirs, STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, theirs, STDOUT_FILENO);
+    // The decoders' own complaints about a damaged file (libde265 prints them) stay
+    // out of the show's log: the show reports the failure itself, once.
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     // Nothing of the show's (the guard's link above all) reaches the helper.
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     posix_spawnattr_t attributes;
