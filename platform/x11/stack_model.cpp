@@ -1,6 +1,7 @@
 #include "stack_model.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace platform::x11 {
 
@@ -51,30 +52,22 @@ bool StackModel::circulated(uint32_t window, bool toTop) {
     return true;
 }
 
+std::vector<uint32_t> StackModel::windows() const {
+    std::vector<uint32_t> out;
+    out.reserve(children_.size());
+    for (const Child& c : children_) out.push_back(c.window);
+    return out;
+}
+
 bool StackModel::inOrder(const Layers& ours, const std::function<bool(uint32_t)>& drawn) const {
-    bool base = false;
-    bool over = false;
-    for (const Child& c : children_) {
-        const auto it = ours.find(c.window);
-        if (it == ours.end()) {
-            if (base && c.mapped && drawn(c.window)) return false;
-        } else if (it->second == Layer::Base) {
-            if (over) return false;
-            base = true;
-        } else {
-            if (!base) return false;
-            over = true;
-        }
-    }
-    return true;
+    std::unordered_set<uint32_t> mapped;
+    for (const Child& c : children_)
+        if (c.mapped) mapped.insert(c.window);
+    return platform::x11::inOrder(windows(), ours, [&](uint32_t w) { return mapped.count(w) && drawn(w); });
 }
 
 std::vector<uint32_t> StackModel::raiseOrder(const Layers& ours) const {
-    std::vector<uint32_t> order;
-    for (const Layer layer : {Layer::Base, Layer::Over})
-        for (const Child& c : children_)
-            if (const auto it = ours.find(c.window); it != ours.end() && it->second == layer) order.push_back(c.window);
-    return order;
+    return platform::x11::raiseOrder(windows(), ours);
 }
 
 }  // namespace platform::x11

@@ -44,6 +44,7 @@ public:
 
 private:
     std::vector<Child>::iterator find(uint32_t window);
+    std::vector<uint32_t> windows() const;
 
     std::vector<Child> children_;
 };

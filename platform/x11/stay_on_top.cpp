@@ -82,8 +82,8 @@ void StayOnTop::check() {
     keepFocus(c, byRoot, bases);
     for (const auto& [root, ours] : byRoot) {
         const std::vector<xcb_window_t> stack = stackOf(c, root);
-        if (!inOrder(c, stack, ours.layers))
-            raiseInOrder(stack, ours.layers, [&windows = ours.windows](xcb_window_t w) { windows.at(w)->raise(); });
+        if (inOrder(stack, ours.layers, [c](xcb_window_t w) { return viewable(c, w); })) continue;
+        for (const xcb_window_t w : raiseOrder(stack, ours.layers)) ours.windows.at(w)->raise();
     }
     xcb_flush(c);
 }

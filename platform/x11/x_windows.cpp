@@ -24,13 +24,14 @@ std::vector<xcb_window_t> stackOf(xcb_connection_t* c, xcb_window_t root) {
     return {children, children + xcb_query_tree_children_length(tree.get())};
 }
 
-bool inOrder(xcb_connection_t* c, const std::vector<xcb_window_t>& stack, const Layers& ours) {
+bool inOrder(const std::vector<xcb_window_t>& stack, const Layers& ours,
+             const std::function<bool(xcb_window_t)>& inSight) {
     bool base = false;
     bool over = false;
     for (const xcb_window_t w : stack) {
         const auto it = ours.find(w);
         if (it == ours.end()) {
-            if (base && viewable(c, w)) return false;
+            if (base && inSight(w)) return false;
         } else if (it->second == Layer::Base) {
             if (over) return false;
             base = true;
@@ -42,11 +43,12 @@ bool inOrder(xcb_connection_t* c, const std::vector<xcb_window_t>& stack, const 
     return true;
 }
 
-void raiseInOrder(const std::vector<xcb_window_t>& stack, const Layers& ours,
-                  const std::function<void(xcb_window_t)>& raise) {
+std::vector<xcb_window_t> raiseOrder(const std::vector<xcb_window_t>& stack, const Layers& ours) {
+    std::vector<xcb_window_t> order;
     for (const Layer layer : {Layer::Base, Layer::Over})
         for (const xcb_window_t w : stack)
-            if (const auto it = ours.find(w); it != ours.end() && it->second == layer) raise(w);
+            if (const auto it = ours.find(w); it != ours.end() && it->second == layer) order.push_back(w);
+    return order;
 }
 
 void paintBlack(xcb_connection_t* c, xcb_window_t window) {

@@ -36,12 +36,14 @@ enum class Layer { Base, Over };
 using Layers = std::map<xcb_window_t, Layer>;
 
 // Bottom to top on one root: a base first, the bases below every other window of
-// `ours`, nothing of another client's in sight above the first base.
-bool inOrder(xcb_connection_t* c, const std::vector<xcb_window_t>& stack, const Layers& ours);
+// `ours`, nothing of another client's that `inSight` says is in sight above the first
+// base (asked of those windows only).
+bool inOrder(const std::vector<xcb_window_t>& stack, const Layers& ours,
+             const std::function<bool(xcb_window_t)>& inSight);
 
-// Raises the windows of `ours` into that order, keeping the order each layer has.
-void raiseInOrder(const std::vector<xcb_window_t>& stack, const Layers& ours,
-                  const std::function<void(xcb_window_t)>& raise);
+// The windows of `ours` as they are to be raised, one after the other, to come into
+// that order: the bases, then the rest, each layer in the order it has on `stack`.
+std::vector<xcb_window_t> raiseOrder(const std::vector<xcb_window_t>& stack, const Layers& ours);
 
 // The server paints the window black wherever it shows, so the program keeps no
 // picture of it.
