@@ -18,22 +18,20 @@ DisplayClaim::DisplayClaim() {
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(kSelection)), kSelection), nullptr));
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!atom || !screen) return;
-    window_ = xcb_generate_id(c);
-    xcb_create_window(c, 0, window_, screen->root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
-                      0, nullptr);
     xcb_grab_server(c);
     const auto before = ownReply(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr));
-    if (before && before->owner == XCB_NONE) xcb_set_selection_owner(c, window_, atom->atom, XCB_CURRENT_TIME);
+    if (before && before->owner == XCB_NONE) xcb_set_selection_owner(c, screen->root, atom->atom, XCB_CURRENT_TIME);
     const auto after = ownReply(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr));
     xcb_ungrab_server(c);
     xcb_flush(c);
-    held_ = after && after->owner == window_;
+    held_ = after && before && before->owner == XCB_NONE && after->owner == screen->root;
+    if (held_) atom_ = atom->atom;
 }
 
 DisplayClaim::~DisplayClaim() {
     xcb_connection_t* c = XConnection();
-    if (!c || window_ == XCB_NONE) return;
-    xcb_destroy_window(c, window_);
+    if (!c || atom_ == XCB_NONE) return;
+    xcb_set_selection_owner(c, XCB_NONE, atom_, XCB_CURRENT_TIME);
     xcb_flush(c);
 }
 

@@ -1,8 +1,9 @@
 // One guard per X display, whatever became of the instance lock (no place to keep one,
 // another program directory): a selection only one client of the display can own,
-// taken with the server held so that two starting at once cannot both have it. It is
-// let go when its holder ends, however that happens (the server destroys the
-// holder's window with its connection).
+// taken with the server held so that two starting at once cannot both have it. Its
+// owner window is the root, which no client can destroy (a window of the guard's own
+// could be, by any client, and the claim would go with it); the server lets it go
+// when the guard's connection ends, however that happens.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -21,7 +22,7 @@ public:
     bool held() const { return held_; }
 
 private:
-    xcb_window_t window_ = XCB_NONE;
+    xcb_atom_t atom_ = XCB_NONE;
     bool held_ = true;
 };
 

@@ -97,6 +97,20 @@ public:
         return found;
     }
 
+    // Every window on the root but the attacker's own: the lock's covers and whatever
+    // else its connections made there.
+    std::vector<Window> topWindows() const {
+        std::vector<Window> found;
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned n = 0;
+        if (!XQueryTree(d_, DefaultRootWindow(d_), &root, &parent, &children, &n)) return found;
+        for (unsigned i = 0; i < n; ++i)
+            if (children[i] != desktop_ && children[i] != hideout_) found.push_back(children[i]);
+        if (children) XFree(children);
+        return found;
+    }
+
     void closeRequest(Window w) const {
         XEvent e{};
         e.xclient.type = ClientMessage;
@@ -398,6 +412,25 @@ TEST_F(Lock, ARightClickInTheGuardsEntryLetsNoGrabGo) {
     EXPECT_EQ(won, 0);
     x_.type("Secret");
     x_.key("Return");
+    EXPECT_EQ(morlo_->waitForExit(5s), 0);
+}
+
+// Every window of the guard's on the root destroyed: its claim on the display
+// stays, so a second start from another program directory (a lock file of its own)
+// makes no second guard to fight the first over the stacking.
+TEST_F(Lock, EveryTopWindowDestroyedStillKeepsASecondGuardOut) {
+    startLocked();
+    for (const Window w : attacker_->topWindows()) attacker_->destroy(w);
+    attacker_->sync();
+    std::this_thread::sleep_for(kRemade);
+    ProgramDir other;
+    other.picture("a.bmp", 40, 40, kMagenta);
+    other.protect("Secret");
+    other.write();
+    Morlo second(x_, other);
+    EXPECT_EQ(second.waitForExit(5s), 4) << "a second guard started";
+    EXPECT_TRUE(locked());
+    unlockWith("Secret");
     EXPECT_EQ(morlo_->waitForExit(5s), 0);
 }
 
