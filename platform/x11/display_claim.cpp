@@ -12,7 +12,7 @@ constexpr char kSelection[] = "_MORLO_GUARD";
 }
 
 DisplayClaim::DisplayClaim() {
-    xcb_connection_t* c = XConnection();
+    xcb_connection_t* c = xConnection();
     if (!c) return;
     const auto atom = ownReply(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(kSelection)), kSelection), nullptr));
@@ -29,7 +29,7 @@ DisplayClaim::DisplayClaim() {
 }
 
 DisplayClaim::~DisplayClaim() {
-    xcb_connection_t* c = XConnection();
+    xcb_connection_t* c = xConnection();
     if (!c || atom_ == XCB_NONE) return;
     xcb_set_selection_owner(c, XCB_NONE, atom_, XCB_CURRENT_TIME);
     xcb_flush(c);

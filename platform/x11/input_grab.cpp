@@ -38,7 +38,7 @@ InputGrab::InputGrab(QObject* parent) : QObject(parent) {
 InputGrab::~InputGrab() { stop(); }
 
 void InputGrab::start(Targets targets) {
-    xcb_connection_t* c = XConnection();
+    xcb_connection_t* c = xConnection();
     if (!c || started_) return;
     targets_ = std::move(targets);
     root_ = defaultRoot(c);
@@ -56,7 +56,7 @@ void InputGrab::stop() {
     if (!started_) return;
     started_ = false;
     if (auto* app = QCoreApplication::instance()) app->removeNativeEventFilter(this);
-    if (xcb_connection_t* c = XConnection()) {
+    if (xcb_connection_t* c = xConnection()) {
         if (keyboard_) xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
         if (pointer_) xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
         xcb_change_window_attributes(c, root_, XCB_CW_EVENT_MASK, &rootMask_);
@@ -69,7 +69,7 @@ void InputGrab::stop() {
 // Owner events on: a key or click meant for one of the program's windows goes to
 // it as usual; the rest comes to the root, and from there to the targets.
 void InputGrab::attempt() {
-    xcb_connection_t* c = XConnection();
+    xcb_connection_t* c = xConnection();
     if (!c || !started_) return;
     const bool wasKeyboard = keyboard_;
     const bool wasPointer = pointer_;

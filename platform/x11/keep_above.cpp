@@ -50,7 +50,7 @@ KeepAbove::~KeepAbove() {
 }
 
 void KeepAbove::start() {
-    if (!XConnection() || c_) return;
+    if (!xConnection() || c_) return;
     c_ = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c_)) {
         xcb_disconnect(c_);

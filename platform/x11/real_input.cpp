@@ -42,7 +42,7 @@ bool refused(const void* message, uint32_t protocols, uint32_t deleteWindow) {
 }
 
 RealInputOnly::RealInputOnly() {
-    xcb_connection_t* c = XConnection();
+    xcb_connection_t* c = xConnection();
     if (!c) return;
     protocols_ = atom(c, "WM_PROTOCOLS");
     deleteWindow_ = atom(c, "WM_DELETE_WINDOW");

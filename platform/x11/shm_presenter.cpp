@@ -41,7 +41,7 @@ bool serverHasShm(xcb_connection_t* c) {
 }  // namespace
 
 std::unique_ptr<ShmPresenter> ShmPresenter::forWindow(uint32_t window) {
-    xcb_connection_t* c = XConnection();
+    xcb_connection_t* c = xConnection();
     if (!c || !window) return nullptr;
     xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
     xcb_get_window_attributes_reply_t* a =
@@ -166,7 +166,7 @@ void ShmPresenter::put(DrawSurface s, const DrawRect* rects, int count) {
 }
 
 void keepBlack(uint32_t window) {
-    xcb_connection_t* c = XConnection();
+    xcb_connection_t* c = xConnection();
     if (!c || !window) return;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     const uint32_t black = screen ? screen->black_pixel : 0;

@@ -61,7 +61,7 @@ void StayOnTop::stop() {
 }
 
 void StayOnTop::check() {
-    xcb_connection_t* c = XConnection();
+    xcb_connection_t* c = xConnection();
     if (!c || !bases_) return;
     const std::vector<QWindow*> bases = bases_();
     Stacks byRoot;

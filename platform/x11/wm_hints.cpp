@@ -22,7 +22,7 @@ constexpr char kMotifHints[] = "_MOTIF_WM_HINTS";
 }  // namespace
 
 void titleBarOnlyHints(QWidget* window) {
-    xcb_connection_t* c = XConnection();
+    xcb_connection_t* c = xConnection();
     if (!c) return;
     const auto id = static_cast<xcb_window_t>(window->winId());
     xcb_intern_atom_reply_t* atom =

@@ -5,7 +5,7 @@
 
 namespace platform::x11 {
 
-xcb_connection_t* XConnection() {
+xcb_connection_t* xConnection() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }

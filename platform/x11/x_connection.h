@@ -7,6 +7,6 @@ struct xcb_connection_t;
 namespace platform::x11 {
 
 // Null without an X display (the offscreen platform of the tests, Wayland).
-xcb_connection_t* XConnection();
+xcb_connection_t* xConnection();
 
 }  // namespace platform::x11

@@ -28,7 +28,7 @@ XStackWatch::XStackWatch(std::function<void()> changed) : changed_(std::move(cha
 XStackWatch::~XStackWatch() { stop(); }
 
 bool XStackWatch::start() {
-    xcb_connection_t* c = XConnection();
+    xcb_connection_t* c = xConnection();
     if (!c) return false;
     if (roots_.empty()) {
         for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it)) {
@@ -50,7 +50,7 @@ void XStackWatch::stop() {
     soon_.stop();
     if (roots_.empty()) return;
     if (auto* app = QCoreApplication::instance()) app->removeNativeEventFilter(this);
-    if (xcb_connection_t* c = XConnection()) {
+    if (xcb_connection_t* c = xConnection()) {
         for (const auto& [root, mask] : roots_) xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
         for (const quint32 window : foreign_) selectQuietly(c, window, 0);
         xcb_flush(c);
@@ -60,7 +60,7 @@ void XStackWatch::stop() {
 }
 
 void XStackWatch::watchFocusOf(const std::vector<quint32>& windows) {
-    xcb_connection_t* c = XConnection();
+    xcb_connection_t* c = xConnection();
     if (!c || roots_.empty()) return;
     const std::set<quint32> named(windows.begin(), windows.end());
     for (const quint32 window : named)

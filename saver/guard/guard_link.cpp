@@ -79,7 +79,7 @@ bool GuardLink::eventFilter(QObject* watched, QEvent* event) {
     if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->isWindow()) {
         auto* w = static_cast<QWidget*>(watched);
-        xcb_connection_t* c = platform::x11::XConnection();
+        xcb_connection_t* c = platform::x11::xConnection();
         if (event->type() == QEvent::Show && w != show_ && c)
             platform::x11::bypassWindowManager(c, static_cast<xcb_window_t>(w->winId()));
         windowsChanged_.start();

@@ -26,7 +26,7 @@ ScreenCover::ScreenCover(QScreen* screen, bool primary, CoverInput input)
     setGeometry(screen->geometry());
     setCursor(Qt::BlankCursor);
     create();
-    if (xcb_connection_t* c = platform::x11::XConnection())
+    if (xcb_connection_t* c = platform::x11::xConnection())
         platform::x11::paintBlack(c, static_cast<xcb_window_t>(winId()));
 }
 

@@ -26,7 +26,7 @@ SurfaceView::~SurfaceView() {
 
 bool SurfaceView::presentFromSharedMemory() {
     if (presenter_) return true;
-    if (!platform::x11::XConnection()) return false;
+    if (!platform::x11::xConnection()) return false;
     // A window of its own inside its parent's, the only one: Qt would otherwise make
     // every later child of the parent a native child window too, the screen covers
     // included, which then could not go to other screens.

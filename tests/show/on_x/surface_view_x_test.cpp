@@ -24,7 +24,7 @@ constexpr int kWidth = 160, kHeight = 100;
 
 // The window's pixels, 0xRRGGBB.
 std::vector<uint32_t> onScreen(const QWidget& view, int w, int h) {
-    xcb_connection_t* c = platform::x11::XConnection();
+    xcb_connection_t* c = platform::x11::xConnection();
     xcb_get_image_reply_t* r = xcb_get_image_reply(
         c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, uint32_t(view.winId()), 0, 0, uint16_t(w), uint16_t(h), ~0u),
         nullptr);
