@@ -415,12 +415,25 @@ TEST_F(Lock, ARightClickInTheGuardsEntryLetsNoGrabGo) {
     EXPECT_EQ(morlo_->waitForExit(5s), 0);
 }
 
-// Every window of the guard's on the root destroyed: its claim on the display
-// stays, so a second start from another program directory (a lock file of its own)
-// makes no second guard to fight the first over the stacking.
-TEST_F(Lock, EveryTopWindowDestroyedStillKeepsASecondGuardOut) {
+// The guard's claim on the display attacked: every window of its on the root
+// destroyed, or the claim's selection taken by a window of the attacker's (any client
+// may set a selection's owner) which then goes. The claim stays the guard's, so a
+// second start from another program directory (a lock file of its own) makes no
+// second guard to fight the first over the stacking.
+enum class ClaimAttack { DestroyTopWindows, TakeTheSelection };
+
+class ClaimAttacked : public Lock, public testing::WithParamInterface<ClaimAttack> {};
+
+TEST_P(ClaimAttacked, StillKeepsASecondGuardOut) {
     startLocked();
-    for (const Window w : attacker_->topWindows()) attacker_->destroy(w);
+    if (GetParam() == ClaimAttack::DestroyTopWindows) {
+        for (const Window w : attacker_->topWindows()) attacker_->destroy(w);
+    } else {
+        Display* d = attacker_->display();
+        const Window thief = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+        XSetSelectionOwner(d, XInternAtom(d, "_MORLO_GUARD", False), thief, CurrentTime);
+        XDestroyWindow(d, thief);
+    }
     attacker_->sync();
     std::this_thread::sleep_for(kRemade);
     ProgramDir other;
@@ -433,6 +446,13 @@ TEST_F(Lock, EveryTopWindowDestroyedStillKeepsASecondGuardOut) {
     unlockWith("Secret");
     EXPECT_EQ(morlo_->waitForExit(5s), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Claim, ClaimAttacked,
+                         testing::Values(ClaimAttack::DestroyTopWindows, ClaimAttack::TakeTheSelection),
+                         [](const auto& info) {
+                             return info.param == ClaimAttack::DestroyTopWindows ? "DestroyTopWindows"
+                                                                                 : "TakeTheSelection";
+                         });
 
 // Another program holds keyboard and pointer when the lock starts (an open menu, a
 // remote desktop) and never lets go: the guard says so and ends, having locked nothing.
