@@ -3,6 +3,7 @@
 // transition or a sound ends the show at once; a skipped slide leaves a line on stderr.
 #include "show_test_support.h"
 
+#include "platform/sound/audio_device.h"
 #include "platform/sound/wave_player.h"
 #include "tests/platform/sound/disk_capture.h"
 
@@ -12,6 +13,7 @@
 #include <QMouseEvent>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <unistd.h>
@@ -200,7 +202,15 @@ TEST_F(Busy, AKeyDuringASlideSoundStopsItAndEndsTheShow) {
     platform::sound::setWaveBackendForTests(nullptr);
     sound_test::DiskCapture capture;
     auto& show = open();
-    later(150, [&] { QTest::keyClick(&show, Qt::Key_A); });
+    // The key comes 150 ms into the sound, however long the slide's picture took to
+    // decode before it: the device opens with the sound.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &show, [&] {
+        if (!platform::sound::openedAudio().open) return;
+        poll.stop();
+        later(150, [&] { QTest::keyClick(&show, Qt::Key_A); });
+    });
+    poll.start(5);
     tick();
     EXPECT_TRUE(state_.flags.ShowAborted);
     EXPECT_FALSE(show.isVisible());

@@ -21,7 +21,9 @@ pid_t startXvfb(std::string& display) {
         const int devnull = open("/dev/null", O_WRONLY);
         dup2(devnull, 2);
         const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+        // -noreset: Qt connects more than once while it starts, and a server that resets
+        // when its last client leaves refuses the next connection.
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "640x480x24", "-nolisten", "tcp",
                static_cast<char*>(nullptr));
         _exit(127);
     }
