@@ -34,8 +34,8 @@ QStringList argumentsOf(int argc, char** argv) {
 int printAnswer(morlo::core::CommandLineRequest request, int argc, char** argv) {
     const QCoreApplication core(argc, argv);
     const QString text = request == morlo::core::CommandLineRequest::Version
-                             ? morlo::core::VersionText(QStringLiteral(MORLO_VERSION))
-                             : morlo::core::UsageText(morlo::core::ResolveAppDir(QCoreApplication::applicationDirPath()));
+                             ? morlo::core::versionText(QStringLiteral(MORLO_VERSION))
+                             : morlo::core::usageText(morlo::core::resolveAppDir(QCoreApplication::applicationDirPath()));
     std::fputs(text.toLocal8Bit().constData(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
@@ -74,7 +74,7 @@ void runGuarded(morlo::core::AppState& state, quint32 window, morlo::guard::Guar
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const auto request = morlo::core::RequestOf(argumentsOf(argc, argv));
+    if (const auto request = morlo::core::requestOf(argumentsOf(argc, argv));
         request != morlo::core::CommandLineRequest::Run)
         return printAnswer(request, argc, argv);
     const bool hack = morlo::core::startModeOf(argumentsOf(argc, argv), qEnvironmentVariable("XSCREENSAVER_WINDOW"))
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
                                                   qEnvironmentVariable("WAYLAND_DISPLAY"),
                                                   qEnvironmentVariable("XDG_SESSION_TYPE")};
     auto probe = std::make_unique<platform::x11::DisplayProbe>();
-    if (const auto fault = morlo::core::DisplayFault(
+    if (const auto fault = morlo::core::displayFault(
             display, [&probe](const QString& name) { return probe->fault(name); })) {
         platform::log::write(*fault);
         return morlo::core::kNoDisplay;

@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
     {
         morlo::core::AppState state;
         state.AppDir = dir.path() + QLatin1Char('/');
-        morlo::core::ApplyDefaultSettings(state);
+        morlo::core::applyDefaultSettings(state);
         state.settings.GFileDir = tree;
         state.pictureOptions = {morlo::core::PictureSet::All, morlo::core::ScaleRule::Shrink, true};
         QElapsedTimer t;

@@ -485,7 +485,7 @@ QString showFolder(const QTemporaryDir& scratch, const QString& name, int w, int
         out << "[ssmorlo]\r\nGFileDir=" << dir << "/\r\nShowType=Seq\r\nPlayspeed=" << playspeed << "\r\n"
             << "UseOverlay=False\r\nUseSound=False\r\nUseMidi=False\r\nUseFX=False\r\nShowThumbs=False\r\n";
         if (protectedShow)
-            out << "PwdEnabled=-1\r\nPlayLength=" << morlo::core::MakePasswordHash(QStringLiteral("bench")) << "\r\n";
+            out << "PwdEnabled=-1\r\nPlayLength=" << morlo::core::makePasswordHash(QStringLiteral("bench")) << "\r\n";
         else
             out << "PwdEnabled=0\r\n";
     }

@@ -81,7 +81,7 @@ errors::Code ShowBmp(DrawSurface hdcDest, int16_t xDest, int16_t yDest, int16_t 
     return errors::Code::None;
 }
 
-void SetVantorLibrary(const std::string& path) {
+void setVantorLibrary(const std::string& path) {
     Binding& b = binding();
     std::lock_guard guard(b.lock);
     if (b.library) dlclose(b.library);

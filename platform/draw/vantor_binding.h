@@ -11,7 +11,7 @@
 namespace platform::draw {
 
 // Runs one transition. The library is looked for, in order: the file named by
-// SetVantorLibrary or by the environment variable MORLO_VANTOR (only there when
+// setVantorLibrary or by the environment variable MORLO_VANTOR (only there when
 // given), then <directory of the executable>/../<private libdir>/libvantor.so (installed),
 // <directory of the executable>/../lib/libvantor.so (built), then "libvantor.so" on
 // the loader's search path. Returns LibraryNotFound or EntryPointNotFound when
@@ -22,6 +22,6 @@ errors::Code ShowBmp(DrawSurface hdcDest, int16_t xDest, int16_t yDest, int16_t 
 
 // Names the library file explicitly (empty: back to the search above) and forgets
 // the library loaded so far, so that the next call loads again.
-void SetVantorLibrary(const std::string& path);
+void setVantorLibrary(const std::string& path);
 
 }  // namespace platform::draw

@@ -33,7 +33,7 @@ QString ListBox::List(int i) const {
 void ListBox::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
         setFocus(Qt::MouseFocusReason);
-        emit RightPress(viewport()->mapTo(this, event->position().toPoint()));
+        emit rightPress(viewport()->mapTo(this, event->position().toPoint()));
         return;
     }
     const int before = currentRow();

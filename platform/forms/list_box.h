@@ -27,7 +27,7 @@ signals:
     void Click();
     void DblClick();
     // Pixels relative to the list box.
-    void RightPress(QPoint position);
+    void rightPress(QPoint position);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

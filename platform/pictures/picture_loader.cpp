@@ -109,13 +109,13 @@ LoadResult LoadPicture(const QString& path, const LoadRequest& request) {
     return resultOf(decodeFrom(file, request.formats, decodeRequestOf(request)));
 }
 
-LoadResult DecodePicture(QByteArrayView bytes, const LoadRequest& request) {
+LoadResult decodePicture(QByteArrayView bytes, const LoadRequest& request) {
     QByteArray data = QByteArray::fromRawData(bytes.data(), bytes.size());
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     return resultOf(decodeFrom(buffer, request.formats, decodeRequestOf(request)));
 }
 
-LoadResult DecodePicture(QByteArrayView bytes, QRgb background) { return DecodePicture(bytes, classic(background)); }
+LoadResult decodePicture(QByteArrayView bytes, QRgb background) { return decodePicture(bytes, classic(background)); }
 
 }  // namespace platform::pictures

@@ -53,7 +53,7 @@ LoadResult LoadPicture(const QString& path, QRgb background = qRgb(0, 0, 0));
 LoadResult LoadPicture(const QString& path, QRgb background, const KeepRule& keep);
 
 // The same for a file's bytes already in memory.
-LoadResult DecodePicture(QByteArrayView bytes, const LoadRequest& request);
-LoadResult DecodePicture(QByteArrayView bytes, QRgb background = qRgb(0, 0, 0));
+LoadResult decodePicture(QByteArrayView bytes, const LoadRequest& request);
+LoadResult decodePicture(QByteArrayView bytes, QRgb background = qRgb(0, 0, 0));
 
 }  // namespace platform::pictures

@@ -22,7 +22,7 @@ QString configHome() {
 }
 }  // namespace
 
-QString ResolveAppDir(const QString& executableDir) {
+QString resolveAppDir(const QString& executableDir) {
     const QString fromEnv = qEnvironmentVariable("MORLO_DIR");
     if (!fromEnv.isEmpty()) return withSeparator(QFileInfo(fromEnv).absoluteFilePath());
     if (QFileInfo(withSeparator(executableDir) + kSettingsFile).isFile())
@@ -31,7 +31,7 @@ QString ResolveAppDir(const QString& executableDir) {
     return withSeparator(configHome() + QStringLiteral("/morlo"));
 }
 
-QString CanonicalDir(const QString& dir) {
+QString canonicalDir(const QString& dir) {
     const QString resolved = QFileInfo(dir).canonicalFilePath();
     if (!resolved.isEmpty()) return resolved;
     return QDir::cleanPath(QFileInfo(dir).absoluteFilePath());

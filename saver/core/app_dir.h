@@ -7,10 +7,10 @@
 
 namespace morlo::core {
 
-QString ResolveAppDir(const QString& executableDir);
+QString resolveAppDir(const QString& executableDir);
 
 // The same directory however it is written ("/d", "/d//", "/x/../d", a link to it):
 // the resolved path when it exists, else the cleaned absolute one.
-QString CanonicalDir(const QString& dir);
+QString canonicalDir(const QString& dir);
 
 }  // namespace morlo::core

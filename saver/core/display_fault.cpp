@@ -5,7 +5,7 @@
 
 namespace morlo::core {
 
-std::optional<QString> DisplayFault(const DisplayEnvironment& env, const XDisplayProbe& probeX) {
+std::optional<QString> displayFault(const DisplayEnvironment& env, const XDisplayProbe& probeX) {
     QStringList platforms = env.platform.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     if (platforms.isEmpty())
         platforms = {env.sessionType == QLatin1String("wayland") ? QStringLiteral("wayland") : QStringLiteral("xcb")};

@@ -22,7 +22,7 @@ using XDisplayProbe = std::function<std::optional<QString>(const QString& displa
 // The line for stderr ("cannot open the display (DISPLAY is not set)") or nothing.
 // A platform that needs no display (offscreen, minimal) is never asked about, nor
 // Wayland, which Qt finds without a name; X is asked for by DISPLAY.
-std::optional<QString> DisplayFault(const DisplayEnvironment& env, const XDisplayProbe& probeX);
+std::optional<QString> displayFault(const DisplayEnvironment& env, const XDisplayProbe& probeX);
 
 inline constexpr int kNoDisplay = 1;
 

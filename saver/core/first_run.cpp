@@ -22,14 +22,14 @@ QString withSlash(const QString& dir) { return dir.endsWith(QLatin1Char('/')) ? 
 
 }  // namespace
 
-QString SamplesDir(const QString& executableDir) {
+QString samplesDir(const QString& executableDir) {
     const QString dir = QDir::cleanPath(executableDir + QStringLiteral("/../share/morlo/samples"));
     return QFileInfo(dir).isDir() ? withSlash(dir) : QString();
 }
 
-QString UserPicturesDir() { return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation); }
+QString userPicturesDir() { return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation); }
 
-bool HoldsShowablePicture(const QString& dir, const PictureOptions& options) {
+bool holdsShowablePicture(const QString& dir, const PictureOptions& options) {
     if (dir.isEmpty()) return false;
     platform::forms::FileList files(picturePattern(options));
     if (files.setPath(dir) != platform::errors::Code::None) return false;
@@ -44,20 +44,20 @@ bool HoldsShowablePicture(const QString& dir, const PictureOptions& options) {
     return false;
 }
 
-QString FirstRunPictureDir(const QString& pictures, const QString& samples, const QString& appDir,
+QString firstRunPictureDir(const QString& pictures, const QString& samples, const QString& appDir,
                            const PictureOptions& options) {
-    if (HoldsShowablePicture(pictures, options)) return withSlash(pictures);
+    if (holdsShowablePicture(pictures, options)) return withSlash(pictures);
     return samples.isEmpty() ? appDir : samples;
 }
 
-void StartFirstRun(AppState& state, const QString& executableDir) {
+void startFirstRun(AppState& state, const QString& executableDir) {
     state.pictureOptions = kFirstRunPictures;
     const QString dir =
-        FirstRunPictureDir(UserPicturesDir(), SamplesDir(executableDir), state.AppDir, state.pictureOptions);
+        firstRunPictureDir(userPicturesDir(), samplesDir(executableDir), state.AppDir, state.pictureOptions);
     state.settings.GFileDir = dir;
     state.settings.LastPath = dir + QLatin1Char(' ');
     if (const auto code = SaveSettings(state); code != platform::errors::Code::None)
-        platform::log::write(NothingSavedLine(state.AppDir + kSettingsFile, code));
+        platform::log::write(nothingSavedLine(state.AppDir + kSettingsFile, code));
 }
 
 }  // namespace morlo::core

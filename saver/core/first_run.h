@@ -15,20 +15,20 @@ inline constexpr PictureOptions kFirstRunPictures{PictureSet::All, ScaleRule::Sh
 
 // <executable>/../share/morlo/samples/ (installed, or copied there by the build), or
 // nothing when it does not exist.
-QString SamplesDir(const QString& executableDir);
+QString samplesDir(const QString& executableDir);
 
 // The user's Pictures folder: XDG_PICTURES_DIR of user-dirs.dirs, else ~/Pictures.
-QString UserPicturesDir();
+QString userPicturesDir();
 
 // Whether a file of `dir` (not its subfolders) is a picture of `options` that loads.
-bool HoldsShowablePicture(const QString& dir, const PictureOptions& options);
+bool holdsShowablePicture(const QString& dir, const PictureOptions& options);
 
 // `pictures` when it holds a picture, else `samples` when given, else `appDir`.
-QString FirstRunPictureDir(const QString& pictures, const QString& samples, const QString& appDir,
+QString firstRunPictureDir(const QString& pictures, const QString& samples, const QString& appDir,
                            const PictureOptions& options);
 
 // Sets the first run's options and folders on the defaults LoadSettings left, and
 // writes the settings; a failed write leaves one line on stderr and nothing else.
-void StartFirstRun(AppState& state, const QString& executableDir);
+void startFirstRun(AppState& state, const QString& executableDir);
 
 }  // namespace morlo::core

@@ -60,7 +60,7 @@ void writePid(int fd) {
 
 }  // namespace
 
-LockResult TakeLockFile(const QString& path) {
+LockResult takeLockFile(const QString& path) {
     const QByteArray p = QFile::encodeName(path);
     bool movedOnce = false;
     // Three tries at most: as found, after moving aside what stood there, after the
@@ -90,7 +90,7 @@ LockResult TakeLockFile(const QString& path) {
     return {};
 }
 
-void ReleaseLockFile(int fd, const QString& path) {
+void releaseLockFile(int fd, const QString& path) {
     const QByteArray p = QFile::encodeName(path);
     if (stillAt(fd, p)) ::unlink(p.constData());
     ::close(fd);

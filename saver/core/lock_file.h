@@ -20,11 +20,11 @@ struct LockResult {
     int fd = -1;
 };
 
-LockResult TakeLockFile(const QString& path);
+LockResult takeLockFile(const QString& path);
 
 // Removes the file while still holding it, when it is still the one at `path`, and
 // lets go. A start that opened it just then finds, once it has the lock, that it no
 // longer holds the file at the path, and tries again.
-void ReleaseLockFile(int fd, const QString& path);
+void releaseLockFile(int fd, const QString& path);
 
 }  // namespace morlo::core

@@ -47,7 +47,7 @@ bool isSaltedHash(const QString& value) {
 
 }  // namespace
 
-QString MakePasswordHash(const QString& typed) {
+QString makePasswordHash(const QString& typed) {
     if (typed.isEmpty()) return QStringLiteral("");
     if (!sodiumReady()) return {};
     const QByteArray plain = typed.toUtf8();
@@ -59,10 +59,10 @@ QString MakePasswordHash(const QString& typed) {
 }
 
 bool PasswordMatches(const AppState& state, const QString& typed) {
-    return PasswordMatchesStored(state.settings.Password, typed);
+    return passwordMatchesStored(state.settings.Password, typed);
 }
 
-bool PasswordMatchesStored(const QString& stored, const QString& typed) {
+bool passwordMatchesStored(const QString& stored, const QString& typed) {
     if (stored.isEmpty()) return typed.isEmpty();
     if (!sodiumReady() || !isSaltedHash(stored)) return false;
     const QByteArray hash = stored.toUtf8();
@@ -71,12 +71,12 @@ bool PasswordMatchesStored(const QString& stored, const QString& typed) {
                                     static_cast<unsigned long long>(plain.size())) == 0;
 }
 
-std::optional<QString> PasswordFromStored(const QString& value) {
+std::optional<QString> passwordFromStored(const QString& value) {
     if (value.isEmpty()) return QString();
     if (digitsOnly(value)) {
         const std::optional<QString> text = decodeDigits(value);
         if (!text) return std::nullopt;
-        const QString hashed = MakePasswordHash(*text);
+        const QString hashed = makePasswordHash(*text);
         if (hashed.isNull()) return std::nullopt;
         return hashed;
     }

@@ -23,7 +23,7 @@ inline constexpr qulonglong kMaxHashPasses = 4;
 
 // The stored form of `typed`: empty for an empty text, else a fresh salted hash.
 // A null QString for a non-empty `typed` means hashing failed (out of memory).
-QString MakePasswordHash(const QString& typed);
+QString makePasswordHash(const QString& typed);
 
 // Whether `typed` is the password held in `Password`; case sensitive. An empty
 // `Password` accepts exactly the empty text.
@@ -32,12 +32,12 @@ bool PasswordMatches(const AppState& state, const QString& typed);
 // The same for a stored form given by value, for a worker thread: it reads only its
 // arguments (give it copies), may run on any thread beside others, and returns within
 // the bounds above (a hash outside them, or damaged, matches nothing at once).
-bool PasswordMatchesStored(const QString& stored, const QString& typed);
+bool passwordMatchesStored(const QString& stored, const QString& typed);
 
 // What `Password` becomes for a `PlayLength` value read from the settings file: the
 // salted form as it is; the older digit form (three digits per character code,
 // "097098099" for abc) decoded and salted anew; empty for empty. Nothing when the value
 // is neither (a code above 255, a text that is no salted hash, hashing failed).
-std::optional<QString> PasswordFromStored(const QString& value);
+std::optional<QString> passwordFromStored(const QString& value);
 
 }  // namespace morlo::core

@@ -53,7 +53,7 @@ void PasswordGate::run(const QString& stored, const QString& typed, QPointer<QOb
         }
         if (context) done(right);
     });
-    watcher->setFuture(QtConcurrent::run([stored, typed] { return PasswordMatchesStored(stored, typed); }));
+    watcher->setFuture(QtConcurrent::run([stored, typed] { return passwordMatchesStored(stored, typed); }));
 }
 
 void PasswordGate::reset() {

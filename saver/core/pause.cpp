@@ -7,7 +7,7 @@
 
 namespace morlo::core {
 
-double SecondsSinceMidnight() { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; }
+double secondsSinceMidnight() { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; }
 
 void Pause(AppState& state, double seconds, const DayClock& clock) {
     auto& f = state.flags;

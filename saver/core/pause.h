@@ -10,8 +10,8 @@ namespace morlo::core {
 
 // Seconds since midnight, with fractions.
 using DayClock = std::function<double()>;
-double SecondsSinceMidnight();
+double secondsSinceMidnight();
 
-void Pause(AppState& state, double seconds, const DayClock& clock = SecondsSinceMidnight);
+void Pause(AppState& state, double seconds, const DayClock& clock = secondsSinceMidnight);
 
 }  // namespace morlo::core

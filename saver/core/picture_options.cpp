@@ -39,7 +39,7 @@ QString textOf(const std::array<std::pair<T, const char*>, N>& table, T value) {
 QString pictureSetText(PictureSet set) { return textOf(kSets, set); }
 QString scaleRuleText(ScaleRule rule) { return textOf(kRules, rule); }
 
-PictureOptions ReadPictureOptions(const platform::profile::ProfileFile& file) {
+PictureOptions readPictureOptions(const platform::profile::ProfileFile& file) {
     const PictureOptions defaults;
     PictureOptions read;
     read.Pictures = valueOf(kSets, file.get(kOwnSection, QStringLiteral("Pictures"), {}), defaults.Pictures);
@@ -51,7 +51,7 @@ PictureOptions ReadPictureOptions(const platform::profile::ProfileFile& file) {
 
 // As with the settings beside them, what each key's write says is not looked at: the
 // save's own result is the one that counts.
-void WritePictureOptions(platform::profile::ProfileFile& file, const PictureOptions& options) {
+void writePictureOptions(platform::profile::ProfileFile& file, const PictureOptions& options) {
     std::ignore = file.set(kOwnSection, QStringLiteral("Pictures"), pictureSetText(options.Pictures));
     std::ignore = file.set(kOwnSection, QStringLiteral("Scale"), scaleRuleText(options.Scale));
     std::ignore = file.set(kOwnSection, QStringLiteral("Subfolders"),

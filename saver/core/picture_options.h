@@ -26,8 +26,8 @@ struct PictureOptions {
 };
 
 // The options of a loaded file; its missing or unknown values are the defaults.
-PictureOptions ReadPictureOptions(const platform::profile::ProfileFile& file);
-void WritePictureOptions(platform::profile::ProfileFile& file, const PictureOptions& options);
+PictureOptions readPictureOptions(const platform::profile::ProfileFile& file);
+void writePictureOptions(platform::profile::ProfileFile& file, const PictureOptions& options);
 
 // The values as the file holds them.
 QString pictureSetText(PictureSet set);

@@ -5,12 +5,12 @@
 
 namespace morlo::core {
 
-UniformSource TimeSeededUniform() {
+UniformSource timeSeededUniform() {
     auto engine = std::make_shared<std::mt19937>(static_cast<unsigned>(QTime::currentTime().msecsSinceStartOfDay()));
     return [engine] { return std::uniform_real_distribution<double>(0.0, 1.0)(*engine); };
 }
 
-int RandomPick(int n, int last) { return RandomPick(n, last, TimeSeededUniform()); }
+int RandomPick(int n, int last) { return RandomPick(n, last, timeSeededUniform()); }
 
 int RandomPick(int n, int last, const UniformSource& next) {
     int tries = 0;

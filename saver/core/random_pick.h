@@ -8,7 +8,7 @@ namespace morlo::core {
 
 // A uniform number in [0, 1), after a reseed from the time of day.
 using UniformSource = std::function<double()>;
-UniformSource TimeSeededUniform();
+UniformSource timeSeededUniform();
 
 int RandomPick(int n, int last);
 int RandomPick(int n, int last, const UniformSource& next);

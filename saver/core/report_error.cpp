@@ -8,7 +8,7 @@ namespace morlo::core {
 
 using platform::errors::Code;
 
-QString ReasonOf(Code code) {
+QString reasonOf(Code code) {
     switch (code) {
     case Code::None: return QStringLiteral("No error");
     case Code::OutOfMemory: return QStringLiteral("Not enough memory to hold it");
@@ -31,7 +31,7 @@ QString ReasonOf(Code code) {
     }
 }
 
-QString ShownPath(const QString& path) {
+QString shownPath(const QString& path) {
     const QString home = QDir::homePath();
     if (home.isEmpty() || home == QLatin1String("/")) return path;
     if (path == home) return QStringLiteral("~");
@@ -39,17 +39,17 @@ QString ShownPath(const QString& path) {
     return path;
 }
 
-QString FailureLine(Code code, const FailedAt& where) {
-    const QString place = where.path.isEmpty() ? QString() : ShownPath(where.path) + QStringLiteral(": ");
+QString failureLine(Code code, const FailedAt& where) {
+    const QString place = where.path.isEmpty() ? QString() : shownPath(where.path) + QStringLiteral(": ");
     const QString outcome = where.outcome.isEmpty() ? QString() : where.outcome + QStringLiteral(": ");
-    return outcome + place + ReasonOf(code) + QLatin1Char('.');
+    return outcome + place + reasonOf(code) + QLatin1Char('.');
 }
 
-QString NothingSavedLine(const QString& path, Code code) {
-    return FailureLine(code, {path, QStringLiteral("Nothing was saved")});
+QString nothingSavedLine(const QString& path, Code code) {
+    return failureLine(code, {path, QStringLiteral("Nothing was saved")});
 }
 
-std::optional<QString> ErrorMessage(Code code) {
+std::optional<QString> errorMessage(Code code) {
     switch (code) {
     case Code::SubscriptOutOfRange:
     case Code::DivisionByZero:
@@ -77,16 +77,16 @@ std::optional<QString> ErrorMessage(Code code) {
     }
 }
 
-std::optional<QString> ErrorMessage(Code code, const FailedAt& where) {
-    const auto text = ErrorMessage(code);
+std::optional<QString> errorMessage(Code code, const FailedAt& where) {
+    const auto text = errorMessage(code);
     if (!text || (where.path.isEmpty() && where.outcome.isEmpty())) return text;
-    return *text + QLatin1Char('\n') + FailureLine(code, where);
+    return *text + QLatin1Char('\n') + failureLine(code, where);
 }
 
 void ReportError(Code code) { ReportError(code, {}); }
 
 void ReportError(Code code, const FailedAt& where) {
-    if (const auto text = ErrorMessage(code, where))
+    if (const auto text = errorMessage(code, where))
         platform::forms::MsgBox(*text, platform::forms::Buttons::Ok, platform::forms::Icon::Exclamation);
 }
 

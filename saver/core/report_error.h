@@ -19,20 +19,20 @@ struct FailedAt {
 };
 
 // The system's reason behind a code, as a sentence fragment ("Permission denied").
-QString ReasonOf(platform::errors::Code code);
+QString reasonOf(platform::errors::Code code);
 
 // The path as a user reads it: the home directory as "~".
-QString ShownPath(const QString& path);
+QString shownPath(const QString& path);
 
 // "<outcome>: <path>: <reason>." (without the outcome when it is empty).
-QString FailureLine(platform::errors::Code code, const FailedAt& where);
+QString failureLine(platform::errors::Code code, const FailedAt& where);
 
 // "Nothing was saved: <path>: <reason>."
-QString NothingSavedLine(const QString& path, platform::errors::Code code);
+QString nothingSavedLine(const QString& path, platform::errors::Code code);
 
 // The text ReportError would show for `code`, or nothing for the silent codes.
-std::optional<QString> ErrorMessage(platform::errors::Code code);
-std::optional<QString> ErrorMessage(platform::errors::Code code, const FailedAt& where);
+std::optional<QString> errorMessage(platform::errors::Code code);
+std::optional<QString> errorMessage(platform::errors::Code code, const FailedAt& where);
 
 // Shows at most one box (OK, exclamation icon, the program's default title).
 void ReportError(platform::errors::Code code);

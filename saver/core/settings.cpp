@@ -96,7 +96,7 @@ const QString kDamagedPassword = QStringLiteral("PlayLength holds no password th
 ReadFile readSettings(const AppState& state) {
     const QString path = settingsPath(state);
     platform::profile::ProfileFile file(path);
-    if (const Code c = file.load(); c != Code::None) return {{}, {}, ReasonOf(c) + QLatin1Char('.')};
+    if (const Code c = file.load(); c != Code::None) return {{}, {}, reasonOf(c) + QLatin1Char('.')};
     Settings read = state.settings;
     for (const SettingRow& row : kSettingRows) {
         const QString value = file.get(kSettingsSection, QString::fromLatin1(row.key), readDefault(row, state));
@@ -105,7 +105,7 @@ ReadFile readSettings(const AppState& state) {
         case Kind::Password: {
             // Cut short by a NUL, what is left could read as no password at all.
             if (file.cutShort(kSettingsSection, QString::fromLatin1(row.key))) return {{}, {}, kDamagedPassword};
-            const std::optional<QString> password = PasswordFromStored(value);
+            const std::optional<QString> password = passwordFromStored(value);
             if (!password) return {{}, {}, kDamagedPassword};
             read.*row.member = *password;
             break;
@@ -113,12 +113,12 @@ ReadFile readSettings(const AppState& state) {
         default: read.*row.member = value; break;
         }
     }
-    return ReadFile{read, ReadPictureOptions(file), {}};
+    return ReadFile{read, readPictureOptions(file), {}};
 }
 
 }  // namespace
 
-void ApplyDefaultSettings(AppState& state) {
+void applyDefaultSettings(AppState& state) {
     for (const SettingRow& row : kSettingRows)
         if (row.from != From::Keep) state.settings.*row.member = defaultOf(row, state);
     state.pictureOptions = PictureOptions{};
@@ -126,7 +126,7 @@ void ApplyDefaultSettings(AppState& state) {
 
 SettingsFound LoadSettings(AppState& state) {
     if (!QFileInfo::exists(settingsPath(state)) && !QFileInfo(settingsPath(state)).isSymLink()) {
-        ApplyDefaultSettings(state);
+        applyDefaultSettings(state);
         return SettingsFound::None;
     }
     const ReadFile read = readSettings(state);
@@ -135,10 +135,10 @@ SettingsFound LoadSettings(AppState& state) {
         state.pictureOptions = read.pictures;
         return SettingsFound::Read;
     }
-    platform::forms::MsgBox(kSettingsMissingMessage + QLatin1Char('\n') + ShownPath(settingsPath(state)) +
+    platform::forms::MsgBox(kSettingsMissingMessage + QLatin1Char('\n') + shownPath(settingsPath(state)) +
                                 QStringLiteral(": ") + read.fault,
                             platform::forms::Buttons::Ok, platform::forms::Icon::None);
-    ApplyDefaultSettings(state);
+    applyDefaultSettings(state);
     return SettingsFound::Damaged;
 }
 
@@ -149,7 +149,7 @@ Code SaveSettings(const AppState& state) {
     // Each key's own result is not looked at; the save's is.
     for (const SettingRow& row : kSettingRows)
         std::ignore = file.set(kSettingsSection, QString::fromLatin1(row.key), state.settings.*row.member);
-    WritePictureOptions(file, state.pictureOptions);
+    writePictureOptions(file, state.pictureOptions);
     return file.save();
 }
 

@@ -22,7 +22,7 @@ enum class SettingsFound { Read, None, Damaged };
 
 // Fills the settings from the file. No file at all is a first run: every setting
 // takes its default (Password keeps its value), without a message, and nothing is
-// written (StartFirstRun does the rest). An unreadable file, or an unusable
+// written (startFirstRun does the rest). An unreadable file, or an unusable
 // PlayLength, shows the one message and sets the same defaults.
 SettingsFound LoadSettings(AppState& state);
 
@@ -33,6 +33,6 @@ platform::errors::Code SaveSettings(const AppState& state);
 
 // The defaults of a missing or unreadable file (the picture options' too); Password is
 // left as it is.
-void ApplyDefaultSettings(AppState& state);
+void applyDefaultSettings(AppState& state);
 
 }  // namespace morlo::core

@@ -54,11 +54,11 @@ QString instanceName(const QString& canonicalAppDir) {
 }
 }  // namespace
 
-SingleInstance::SingleInstance(const QString& appDir, QObject* parent) : QObject(parent), onActivate_(RaiseMainWindow) {
-    const QString dir = CanonicalDir(appDir);
+SingleInstance::SingleInstance(const QString& appDir, QObject* parent) : QObject(parent), onActivate_(raiseMainWindow) {
+    const QString dir = canonicalDir(appDir);
     name_ = instanceName(dir);
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (isPrivateDirectory(runtime)) places_ << CanonicalDir(runtime);
+    if (isPrivateDirectory(runtime)) places_ << canonicalDir(runtime);
     places_ << dir;
     place(places_.front());
     connect(&server_, &QLocalServer::newConnection, this, [this] {
@@ -76,7 +76,7 @@ SingleInstance::SingleInstance(const QString& appDir, QObject* parent) : QObject
 
 SingleInstance::~SingleInstance() {
     server_.close();
-    if (fd_ >= 0) ReleaseLockFile(fd_, lockPath_);
+    if (fd_ >= 0) releaseLockFile(fd_, lockPath_);
 }
 
 void SingleInstance::place(const QString& dir) {
@@ -95,7 +95,7 @@ bool SingleInstance::acquire() {
     // Whether this place decided: taken (true) or held by a live process (false).
     const auto tryAt = [this](const QString& dir) -> std::optional<bool> {
         place(dir);
-        const LockResult lock = TakeLockFile(lockPath_);
+        const LockResult lock = takeLockFile(lockPath_);
         if (lock.outcome == LockOutcome::Unusable) return std::nullopt;
         if (lock.outcome == LockOutcome::Held) return false;
         fd_ = lock.fd;
@@ -121,7 +121,7 @@ platform::errors::Code SingleInstance::activateRunning() const {
     return platform::errors::Code::None;
 }
 
-bool RaiseMainWindow() {
+bool raiseMainWindow() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->isVisible() && w->windowTitle() == kMainCaption) {
             w->raise();

@@ -26,7 +26,7 @@ inline const QString kMainCaption = QStringLiteral("Morlo Slideshow Screensaver"
 // Raises and activates the top-level window with the program's caption; false when
 // there is none.
 
-bool RaiseMainWindow();
+bool raiseMainWindow();
 
 class SingleInstance : public QObject {
 public:

@@ -98,7 +98,7 @@ std::optional<QPointF> overlayPosition(const QStringList& record, const OverlayF
 
 std::optional<long long> overlayColour(const QStringList& record) {
     constexpr double kLimit = 1e15;
-    const auto colour = ToNumber(record.size() > OverlayField::Colour ? record[OverlayField::Colour] : QString());
+    const auto colour = toNumber(record.size() > OverlayField::Colour ? record[OverlayField::Colour] : QString());
     if (!colour || !(std::fabs(*colour) < kLimit)) return std::nullopt;
     return static_cast<long long>(*colour);
 }
@@ -111,7 +111,7 @@ struct Accepted {
 };
 
 int takeOr(const QString& text, Accepted range, int fallback) {
-    const auto value = ToNumber(text);
+    const auto value = toNumber(text);
     if (!value || !(*value > range.above && *value < range.below)) return fallback;
     const int lowest = static_cast<int>(std::floor(range.above)) + 1;
     const int highest = static_cast<int>(std::ceil(range.below)) - 1;

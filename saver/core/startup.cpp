@@ -44,7 +44,7 @@ StartMode hackInto(const QString& id, const QString& given) {
     return {StartKind::Invalid, 0, given + QStringLiteral(": not a window id (decimal, or hex after 0x)")};
 }
 
-void PrepareShow(AppState& state) {
+void prepareShow(AppState& state) {
     if (showKind(state.settings.ShowType) == ShowKind::Playlist) ValidatePlaylist(state);
     if (isYes(state.settings.UseFX)) SyncTransitions(state);
     state.flags.ShowActive = true;
@@ -54,20 +54,20 @@ void PrepareShow(AppState& state) {
 }
 
 // The guard's show: settings and tables read anew, no boxes held back.
-int RunGuarded(const QString& executableDir, quint32 window, const Modes& modes) {
+int runGuarded(const QString& executableDir, quint32 window, const Modes& modes) {
     const bool wasShowMode = platform::forms::setShowMode(true);
     AppState state;
-    LoadEverything(state, executableDir);
+    loadEverything(state, executableDir);
     RunShow(state, [&](AppState& s) { modes.guardedWindow(s, window); });
     platform::forms::setShowMode(wasShowMode);
     return 0;
 }
 
-int RunHack(const QString& executableDir, quint32 window, const Modes& modes) {
+int runHack(const QString& executableDir, quint32 window, const Modes& modes) {
     const bool wasSilent = platform::forms::setSilent(true);
     AppState state;
-    LoadEverything(state, executableDir);
-    PrepareShow(state);
+    loadEverything(state, executableDir);
+    prepareShow(state);
     const int code = modes.hackWindow(state, window);
     platform::log::endRepeats();
     platform::forms::setSilent(wasSilent);
@@ -76,7 +76,7 @@ int RunHack(const QString& executableDir, quint32 window, const Modes& modes) {
 
 }  // namespace
 
-bool IsShowMode(const QStringList& arguments) {
+bool isShowCommand(const QStringList& arguments) {
     return arguments.join(QLatin1Char(' ')).toUpper() == QLatin1String("/S");
 }
 
@@ -86,7 +86,7 @@ StartMode startModeOf(const QStringList& arguments, const QString& screensaverWi
         return hackInto(screensaverWindow, QLatin1String(kDaemonWindow) + '=' + screensaverWindow);
     };
     if (arguments.isEmpty()) return daemon ? daemonWindow() : StartMode{};
-    if (IsShowMode(arguments)) return {StartKind::Show, 0, {}};
+    if (isShowCommand(arguments)) return {StartKind::Show, 0, {}};
     const QString& first = arguments.front();
     if (arguments.size() == 2 && first == QLatin1String("--guarded")) {
         if (const auto window = windowIdOf(arguments[1])) return {StartKind::Guarded, *window, {}};
@@ -115,18 +115,18 @@ StartMode startModeOf(const QStringList& arguments, const QString& screensaverWi
     return daemon ? daemonWindow() : StartMode{StartKind::Hack, 0, {}};
 }
 
-void LoadProgramSettings(AppState& state, const QString& executableDir) {
-    state.AppDir = ResolveAppDir(executableDir);
+void loadProgramSettings(AppState& state, const QString& executableDir) {
+    state.AppDir = resolveAppDir(executableDir);
     state.HelpFile = state.AppDir + QStringLiteral("morlo211.hlp");
-    if (LoadSettings(state) == SettingsFound::None) StartFirstRun(state, executableDir);
+    if (LoadSettings(state) == SettingsFound::None) startFirstRun(state, executableDir);
 }
 
-void LoadEverything(AppState& state, const QString& executableDir) {
-    LoadProgramSettings(state, executableDir);
-    LoadTables(state);
+void loadEverything(AppState& state, const QString& executableDir) {
+    loadProgramSettings(state, executableDir);
+    loadTables(state);
 }
 
-void LoadTables(AppState& state) {
+void loadTables(AppState& state) {
     LoadPlaylist(state);
     LoadOverlayText(state);
     LoadTransitions(state);
@@ -139,28 +139,28 @@ int Main(const QStringList& arguments, const QString& executableDir, const Modes
         platform::log::write(mode.error);
         return kBadCommandLine;
     }
-    if (mode.kind == StartKind::Hack) return RunHack(executableDir, mode.window, modes);
-    if (mode.kind == StartKind::Guarded && modes.guardedWindow) return RunGuarded(executableDir, mode.window, modes);
+    if (mode.kind == StartKind::Hack) return runHack(executableDir, mode.window, modes);
+    if (mode.kind == StartKind::Guarded && modes.guardedWindow) return runGuarded(executableDir, mode.window, modes);
     const bool show = mode.kind == StartKind::Show;
     // Nobody may be at the screen: no box before the show may hold it up either.
     const bool wasShowMode = platform::forms::setShowMode(show);
     int code = 0;
-    SingleInstance instance(ResolveAppDir(executableDir));
+    SingleInstance instance(resolveAppDir(executableDir));
     if (!instance.acquire()) {
         const auto code = instance.activateRunning();
         if (code != platform::errors::Code::None) ReportError(code);
     } else {
         AppState state;
-        LoadProgramSettings(state, executableDir);
+        loadProgramSettings(state, executableDir);
         const bool protectedShow = show && isPasswordOn(state.settings);
-        if (protectedShow && IsWaylandSession()) {
+        if (protectedShow && isWaylandSession()) {
             platform::forms::MsgBox(kPasswordNeedsXMessage, platform::forms::Buttons::Ok,
                                     platform::forms::Icon::Exclamation);
             code = kPasswordNeedsX;
         } else if (protectedShow && modes.guardShow) {
             code = modes.guardShow(state);
         } else {
-            LoadTables(state);
+            loadTables(state);
             if (show) {
                 RunShow(state, modes.showWindow);
             } else {
@@ -173,7 +173,7 @@ int Main(const QStringList& arguments, const QString& executableDir, const Modes
 }
 
 void RunShow(AppState& state, const std::function<void(AppState&)>& showWindow) {
-    PrepareShow(state);
+    prepareShow(state);
     platform::forms::ShowCursor(false);
     const bool wasShowMode = platform::forms::setShowMode(true);
     showWindow(state);

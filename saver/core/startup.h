@@ -25,7 +25,7 @@ struct Modes {
 
 // True when the command line (the arguments after the program, joined by blanks)
 // is exactly "/S" in either case.
-bool IsShowMode(const QStringList& arguments);
+bool isShowCommand(const QStringList& arguments);
 
 enum class StartKind { Setup, Show, Hack, Guarded, Invalid };
 
@@ -52,12 +52,12 @@ inline constexpr int kNoWindow = 1;
 inline constexpr int kPasswordNeedsX = 5;
 
 // Fills AppDir and the help file, then loads the settings and the four tables.
-void LoadEverything(AppState& state, const QString& executableDir);
+void loadEverything(AppState& state, const QString& executableDir);
 
 // The first half of that: AppDir, the help file and the settings.
-void LoadProgramSettings(AppState& state, const QString& executableDir);
+void loadProgramSettings(AppState& state, const QString& executableDir);
 // The second half: the four tables.
-void LoadTables(AppState& state);
+void loadTables(AppState& state);
 
 // The whole start procedure; returns the process exit code. A display hack takes no
 // part in the one-instance rule (a daemon runs one per screen, and its preview

@@ -18,7 +18,7 @@ double Val(const QString& text) {
     return ok ? v : 0.0;
 }
 
-std::optional<double> ToNumber(const QString& text) {
+std::optional<double> toNumber(const QString& text) {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
     if (!ok) return std::nullopt;

@@ -11,6 +11,6 @@ namespace morlo::core {
 double Val(const QString& text);
 
 // The whole text (blanks around allowed) as a number, or nothing.
-std::optional<double> ToNumber(const QString& text);
+std::optional<double> toNumber(const QString& text);
 
 }  // namespace morlo::core

@@ -3,14 +3,14 @@
 
 namespace morlo::core {
 
-CommandLineRequest RequestOf(const QStringList& arguments) {
+CommandLineRequest requestOf(const QStringList& arguments) {
     if (arguments.contains(QLatin1String("-h")) || arguments.contains(QLatin1String("--help")))
         return CommandLineRequest::Help;
     if (arguments.contains(QLatin1String("--version"))) return CommandLineRequest::Version;
     return CommandLineRequest::Run;
 }
 
-QString UsageText(const QString& appDir) {
+QString usageText(const QString& appDir) {
     return QStringLiteral(
                "Usage: morlo [/S]\n"
                "       morlo -root | -window-id ID\n"
@@ -41,6 +41,6 @@ QString UsageText(const QString& appDir) {
         .arg(appDir);
 }
 
-QString VersionText(const QString& version) { return QStringLiteral("morlo %1\n").arg(version); }
+QString versionText(const QString& version) { return QStringLiteral("morlo %1\n").arg(version); }
 
 }  // namespace morlo::core

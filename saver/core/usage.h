@@ -11,11 +11,11 @@ enum class CommandLineRequest { Run, Help, Version };
 
 // -h or --help anywhere asks for the usage, else --version for the version; anything
 // else runs the program by the "/S" rule.
-CommandLineRequest RequestOf(const QStringList& arguments);
+CommandLineRequest requestOf(const QStringList& arguments);
 
 // The usage, naming the directory this start would keep its files in.
-QString UsageText(const QString& appDir);
+QString usageText(const QString& appDir);
 
-QString VersionText(const QString& version);
+QString versionText(const QString& version);
 
 }  // namespace morlo::core

@@ -13,6 +13,6 @@ inline const QString kPasswordNeedsXMessage = QStringLiteral(
     "mouse and the screen from the others, so a protected show does not start here.");
 
 // WAYLAND_DISPLAY set, or XDG_SESSION_TYPE "wayland".
-bool IsWaylandSession();
+bool isWaylandSession();
 
 }  // namespace morlo::core

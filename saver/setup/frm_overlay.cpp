@@ -249,7 +249,7 @@ void frmOverlay::chkShad_Click() {
 
 // The dialog opens on the text's colour; a colour field that is no colour value opens on black.
 void frmOverlay::cmdColor_Click() {
-    const auto value = morlo::core::ToNumber(field(OverlayField::Colour));
+    const auto value = morlo::core::toNumber(field(OverlayField::Colour));
     const long current = value && *value >= 0 && *value <= 0xFFFFFF ? static_cast<long>(*value) : 0;
     const auto chosen = platform::forms::ShowColor(platform::forms::fromColourValue(current), this);
     if (!chosen) return;
@@ -260,7 +260,7 @@ void frmOverlay::cmdColor_Click() {
 // Only name and size are kept; bold, italic and other styles chosen are not.
 void frmOverlay::cmdFont_Click() {
     QFont initial(field(OverlayField::Font));
-    if (const auto size = morlo::core::ToNumber(field(OverlayField::Size)); size && *size > 0)
+    if (const auto size = morlo::core::toNumber(field(OverlayField::Size)); size && *size > 0)
         initial.setPointSizeF(*size);
     const auto chosen = platform::forms::ShowFont(initial, this);
     if (!chosen) return;

@@ -104,7 +104,7 @@ void frmOvlDisp::Picture1_Paint() {
         const auto& overlays = state_.tables.SlideOverlays;
         const int k = state_.CurSlide;
         screen.setFontName(overlays.field(k, OverlayField::Font));
-        if (const auto size = morlo::core::ToNumber(overlays.field(k, OverlayField::Size))) screen.setFontSize(*size);
+        if (const auto size = morlo::core::toNumber(overlays.field(k, OverlayField::Size))) screen.setFontSize(*size);
         screen.CurrentX = Label1->x() + 3;
         screen.CurrentY = Label1->y() + 3;
         screen.setForeColor(kShadowGrey);

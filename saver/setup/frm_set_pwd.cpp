@@ -115,7 +115,7 @@ void frmSetPwd::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     Form_Activate();
     // Said over the open dialog, before a password is set that could guard nothing.
-    if (morlo::core::IsWaylandSession())
+    if (morlo::core::isWaylandSession())
         QTimer::singleShot(0, this, [] {
             platform::forms::MsgBox(morlo::core::kPasswordNeedsXMessage, platform::forms::Buttons::Ok,
                                     platform::forms::Icon::Exclamation);
@@ -150,7 +150,7 @@ void frmSetPwd::txtPwdOld_Change() { setNewBoxes(!txtPwdOld->text().isEmpty()); 
 
 void frmSetPwd::txtPwdNew_Change() { cmdOk->setEnabled(!txtPwdNew->text().isEmpty()); }
 
-bool frmSetPwd::CheckOldPassword() {
+bool frmSetPwd::checkOldPassword() {
     if (morlo::core::PasswordMatches(state_, txtPwdOld->text())) return true;
     platform::forms::MsgBox(QStringLiteral("That is not correct.\n\nTry Again.  You did write it down, didn't you."),
                             platform::forms::Buttons::Ok, platform::forms::Icon::Critical,
@@ -171,14 +171,14 @@ void frmSetPwd::txtPwdOld_LostFocus(Qt::FocusReason reason) {
     QWidget* pressed = reason == Qt::MouseFocusReason ? QApplication::focusWidget() : nullptr;
     if (pressed == cmdCancel || pressed == Command1) MouseDownOnExit = true;
     if (MouseDownOnExit) return;
-    if (!CheckOldPassword()) refusedPress_ = pressed;
+    if (!checkOldPassword()) refusedPress_ = pressed;
 }
 
 void frmSetPwd::cmdOk_Click() {
-    if (!state_.settings.Password.isEmpty() && !CheckOldPassword()) return;
+    if (!state_.settings.Password.isEmpty() && !checkOldPassword()) return;
     const QString typed = txtPwdNew->text();
     if (typed == txtPwdRetype->text()) {
-        const QString stored = morlo::core::MakePasswordHash(typed);
+        const QString stored = morlo::core::makePasswordHash(typed);
         if (stored.isNull()) {
             morlo::core::ReportError(platform::errors::Code::OutOfMemory);
             return;

@@ -56,7 +56,7 @@ private:
     void txtPwdNew_Change();
     void txtPwdOld_LostFocus(Qt::FocusReason reason);
     // True when the old password is right; otherwise says so and locks New and Retype.
-    bool CheckOldPassword();
+    bool checkOldPassword();
     void cmdOk_Click();
     void Command1_Click();
 

@@ -310,10 +310,10 @@ void frmSetup::connectControls() {
     noteRefusals(Dir1, File1, [this](const QString& text) { Label4->setText(text); });
     connect(File1, &ListBox::Click, this, &frmSetup::File1_Click);
     connect(File1, &ListBox::DblClick, this, &frmSetup::File1_DblClick);
-    connect(File1, &ListBox::RightPress, this, &frmSetup::File1_MouseDown);
+    connect(File1, &ListBox::rightPress, this, &frmSetup::File1_MouseDown);
     connect(List2, &ListBox::Click, this, &frmSetup::List2_Click);
     connect(List2, &ListBox::DblClick, this, &frmSetup::cmdAdd_Click);
-    connect(List2, &ListBox::RightPress, this, &frmSetup::List2_MouseDown);
+    connect(List2, &ListBox::rightPress, this, &frmSetup::List2_MouseDown);
     connect(cmdAdd, &QPushButton::clicked, this, &frmSetup::cmdAdd_Click);
     connect(cmdRemove, &QPushButton::clicked, this, &frmSetup::cmdRemove_Click);
     connect(cmdCopy, &QPushButton::clicked, this, &frmSetup::cmdCopy_Click);

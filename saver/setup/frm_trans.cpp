@@ -222,7 +222,7 @@ void frmTrans::Form_Load() {
     moveToTop();
     for (const auto& entry : effects::kEditorList)
         Combo1->addItem(QString::fromLatin1(entry.name.data(), static_cast<qsizetype>(entry.name.size())));
-    LoadTransition(state_.CurSlide);
+    loadTransition(state_.CurSlide);
 }
 
 void frmTrans::moveToTop() {
@@ -250,7 +250,7 @@ QString frmTrans::entryPath(int k) const {
     return picture ? picture->path : QString();
 }
 
-void frmTrans::LoadTransition(int k) {
+void frmTrans::loadTransition(int k) {
     auto& table = state_.tables.SlideTransitions;
     table.ensure(k);
     const auto setting = morlo::core::readTransition(table.record(k));
@@ -270,7 +270,7 @@ void frmTrans::LoadTransition(int k) {
     (*cmdImage)[1]->setEnabled(!(k > n - 2));
 }
 
-void frmTrans::StoreTransition(int k) {
+void frmTrans::storeTransition(int k) {
     morlo::core::TransitionSetting setting;
     setting.listPosition = Combo1->currentIndex();
     setting.speed = HScroll1->value();
@@ -282,15 +282,15 @@ void frmTrans::StoreTransition(int k) {
 
 void frmTrans::cmdImage_Click(int index) {
     const int k = state_.CurSlide;
-    StoreTransition(k);
+    storeTransition(k);
     int next = index == 0 ? k - 1 : k + 1;
     if (index == 1 && !playlistShow() && files_.List(next).isEmpty()) next = 0;
     state_.CurSlide = next;
-    LoadTransition(next);
+    loadTransition(next);
 }
 
 void frmTrans::cmdOk_Click() {
-    StoreTransition(state_.CurSlide);
+    storeTransition(state_.CurSlide);
     accept();
 }
 

@@ -80,8 +80,8 @@ private:
     void buildHelp();
     void Form_Load();
     void moveToTop();
-    void LoadTransition(int k);
-    void StoreTransition(int k);
+    void loadTransition(int k);
+    void storeTransition(int k);
     void cmdImage_Click(int index);
     void Preview();
     void cmdOk_Click();
@@ -96,7 +96,7 @@ private:
     const platform::forms::ListBox& files_;
     platform::forms::HelpSink statusLine_;
     platform::forms::StatusHelp* help_ = nullptr;
-    morlo::core::DayClock clock_ = morlo::core::SecondsSinceMidnight;
+    morlo::core::DayClock clock_ = morlo::core::secondsSinceMidnight;
     std::unique_ptr<morlo::show::PrintSurface> dispSurface_;
     QString previousName_;
     int heightTwips_ = 0;

@@ -63,7 +63,7 @@ void PlaceOverlay(frmOvlDisp& preview) {
     label->setCaption(record[OverlayField::Text]);
     label->setFontName(record[OverlayField::Font]);
     if (const auto colour = morlo::core::overlayColour(record)) label->setForeColor(platform::forms::fromColourValue(*colour).rgb());
-    if (const auto size = morlo::core::ToNumber(record[OverlayField::Size])) label->setFontSize(*size);
+    if (const auto size = morlo::core::toNumber(record[OverlayField::Size])) label->setFontSize(*size);
 
     const morlo::core::OverlayFrame frame{static_cast<double>(preview.Picture1->width()),
                                           static_cast<double>(preview.Picture1->height()), 0};

@@ -72,7 +72,7 @@ QSize screenSize() {
 }
 
 void logSkippedSlide(const QString& path, Code code) {
-    platform::log::writeRepeated(QStringLiteral("cannot show ") + morlo::core::FailureLine(code, {path, {}}));
+    platform::log::writeRepeated(QStringLiteral("cannot show ") + morlo::core::failureLine(code, {path, {}}));
 }
 }  // namespace
 

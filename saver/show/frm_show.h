@@ -86,7 +86,7 @@ public:
 
     // The slide picker and the clock of the show's waits; tests replace them.
     Picker pick = [](int n, int last) { return morlo::core::RandomPick(n, last); };
-    morlo::core::DayClock clock = morlo::core::SecondsSinceMidnight;
+    morlo::core::DayClock clock = morlo::core::secondsSinceMidnight;
 
 signals:
     void musicStarted();

@@ -7,7 +7,7 @@
 namespace morlo::show {
 
 using morlo::core::OverlayField;
-using morlo::core::ToNumber;
+using morlo::core::toNumber;
 
 namespace {
 QString fieldOf(const QStringList& r, int i) { return i < r.size() ? r[i] : QString(); }
@@ -17,7 +17,7 @@ void DrawOverlay(PrintSurface& surface, const QStringList& record, bool shadows)
     const QString text = fieldOf(record, OverlayField::Text);
     if (text.isEmpty()) return;
     surface.setFontName(fieldOf(record, OverlayField::Font));
-    if (const auto size = ToNumber(fieldOf(record, OverlayField::Size))) surface.setFontSize(*size);
+    if (const auto size = toNumber(fieldOf(record, OverlayField::Size))) surface.setFontSize(*size);
 
     // Other positions print at the top-left corner.
     const morlo::core::OverlayFrame frame{static_cast<double>(surface.width()), static_cast<double>(surface.height()), 0};

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-using morlo::core::CanonicalDir;
-using morlo::core::ResolveAppDir;
+using morlo::core::canonicalDir;
+using morlo::core::resolveAppDir;
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST(AppDir, FollowsMorloDirThenAPortableCopyThenTheConfigDirectory) {
         Environment::set("MORLO_DIR", c.morloDir);
         Environment::set("XDG_CONFIG_HOME", c.configHome);
         Environment::set("HOME", r + "/home");
-        EXPECT_EQ(ResolveAppDir(c.exeDir), c.expected);
+        EXPECT_EQ(resolveAppDir(c.exeDir), c.expected);
     }
     // Finding the directory creates nothing; the first save does.
     EXPECT_FALSE(QFileInfo::exists(r + "/cfg"));
@@ -79,9 +79,9 @@ TEST(AppDir, CanonicalDirNamesOneDirectoryOneWay) {
     const QString canonical = QFileInfo(d).canonicalFilePath();
     for (const QString& spelling : {d, d + "/", d + "//", d + "/x/..", root.path() + "/link/"}) {
         SCOPED_TRACE(qPrintable(spelling));
-        EXPECT_EQ(CanonicalDir(spelling), canonical);
+        EXPECT_EQ(canonicalDir(spelling), canonical);
     }
-    EXPECT_EQ(CanonicalDir("/nowhere//a/../b/"), "/nowhere/b");
+    EXPECT_EQ(canonicalDir("/nowhere//a/../b/"), "/nowhere/b");
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST(CommandLine, HelpAndVersionAreAskedForAnywhereElseTheProgramRuns) {
     };
     for (const auto& [args, request] : cases) {
         SCOPED_TRACE(args.join('|').toStdString());
-        EXPECT_EQ(RequestOf(args), request);
+        EXPECT_EQ(requestOf(args), request);
     }
 }
 

@@ -129,7 +129,7 @@ TEST_P(PartialRecord, KeepsTheStartedRecordAndReportsCorruption) {
     EXPECT_EQ(recordsOf(state.tables.*c.table), c.records);
     if (c.reported) {
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].text, kCorrupted + "\n" + morlo::core::ShownPath(file(c.file)) +
+        EXPECT_EQ(messages[0].text, kCorrupted + "\n" + morlo::core::shownPath(file(c.file)) +
                                         ": The file ends in the middle of a record.");
         EXPECT_EQ(messages[0].icon, platform::forms::Icon::Exclamation);
     } else {
@@ -166,8 +166,8 @@ TEST_F(DataFiles, OtherOpenFailuresGoToTheErrorReport) {
     LoadPlaylist(state);
     LoadOverlayText(state);
     LoadSounds(state);
-    EXPECT_EQ(messages.texts(), (QStringList{*ErrorMessage(Code::BadFileName, {file("MORLOLST.DAT"), {}}),
-                                             *ErrorMessage(Code::OutOfMemory, {file("MORLOSND.DAT"), {}})}));
+    EXPECT_EQ(messages.texts(), (QStringList{*errorMessage(Code::BadFileName, {file("MORLOLST.DAT"), {}}),
+                                             *errorMessage(Code::OutOfMemory, {file("MORLOSND.DAT"), {}})}));
     EXPECT_EQ(state.tables.SlideSounds.count(), 1);
 }
 

@@ -30,7 +30,7 @@ TEST(DisplayFault, TheEnvironmentTellsWhetherADisplayCanBeReached) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         bool asked = false;
-        const auto fault = DisplayFault(c.env, [&](const QString& display) -> std::optional<QString> {
+        const auto fault = displayFault(c.env, [&](const QString& display) -> std::optional<QString> {
             asked = true;
             EXPECT_EQ(display, c.env.display);
             if (c.serverAnswers) return std::nullopt;

@@ -65,15 +65,15 @@ TEST_F(FirstRun, ThePicturesFolderWhenItHoldsAPictureElseTheSamples) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FirstRunPictureDir(c.pictures, c.samples, appDir, kFirstRunPictures), c.expected);
+        EXPECT_EQ(firstRunPictureDir(c.pictures, c.samples, appDir, kFirstRunPictures), c.expected);
     }
 }
 
 TEST_F(FirstRun, ThePicturesFolderIsTheUsersOwn) {
-    EXPECT_EQ(UserPicturesDir(), home_.filePath("Pictures"));
+    EXPECT_EQ(userPicturesDir(), home_.filePath("Pictures"));
     const QString shots = folder("Bilder");
     tests::support::put(folder(".config") + "/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
-    EXPECT_EQ(UserPicturesDir(), shots);
+    EXPECT_EQ(userPicturesDir(), shots);
 }
 
 TEST_F(FirstRun, StartsWithoutABoxAndWritesThePhotoOptionsOn) {
@@ -119,7 +119,7 @@ TEST_F(FirstRun, ASettingsFolderThatCannotBeMadeLeavesOneLineAndNoBox) {
     state.AppDir = home_.filePath("blocked") + "/morlo/";
     QStringList lines;
     const auto previous = platform::log::setSink([&](const QString& line) { lines << line; });
-    StartFirstRun(state, home_.path());
+    startFirstRun(state, home_.path());
     platform::log::setSink(previous);
     EXPECT_TRUE(boxes_.empty());
     ASSERT_EQ(lines.size(), 1);

@@ -16,7 +16,7 @@ class Gate : public testing::Test {
 protected:
     void SetUp() override {
         gate_.reset();
-        state_.settings.Password = morlo::core::MakePasswordHash(QStringLiteral("Secret"));
+        state_.settings.Password = morlo::core::makePasswordHash(QStringLiteral("Secret"));
     }
 
     // The answer to `typed` and how long it took to come.

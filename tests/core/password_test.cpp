@@ -16,10 +16,10 @@ AppState withPassword(const QString& stored) {
 }
 
 TEST(MakePasswordHash, EmptyStaysEmptyAndTextGetsAFreshSaltedHash) {
-    EXPECT_EQ(MakePasswordHash(""), "");
-    EXPECT_FALSE(MakePasswordHash("").isNull());
-    const QString a = MakePasswordHash("secret");
-    const QString b = MakePasswordHash("secret");
+    EXPECT_EQ(makePasswordHash(""), "");
+    EXPECT_FALSE(makePasswordHash("").isNull());
+    const QString a = makePasswordHash("secret");
+    const QString b = makePasswordHash("secret");
     EXPECT_TRUE(a.startsWith("$argon2id$"));
     EXPECT_NE(a, b);  // a new salt every time
 }
@@ -36,7 +36,7 @@ protected:
     static AppState stateFor(const char* password) {
         static std::map<std::string, QString> hashes;
         auto& h = hashes[password];
-        if (h.isNull()) h = MakePasswordHash(QString::fromUtf8(password));
+        if (h.isNull()) h = makePasswordHash(QString::fromUtf8(password));
         return withPassword(h);
     }
 };
@@ -63,18 +63,18 @@ TEST(PasswordMatches, StoredTextThatIsNoHashNeverMatches) {
 }
 
 TEST(PasswordFromStored, KeepsSaltedDecodesDigitsAndRefusesTheRest) {
-    const QString hashed = MakePasswordHash("abc");
-    EXPECT_EQ(PasswordFromStored(hashed), hashed);
-    EXPECT_EQ(PasswordFromStored(""), "");
+    const QString hashed = makePasswordHash("abc");
+    EXPECT_EQ(passwordFromStored(hashed), hashed);
+    EXPECT_EQ(passwordFromStored(""), "");
 
-    const std::optional<QString> decoded = PasswordFromStored("097098099");
+    const std::optional<QString> decoded = passwordFromStored("097098099");
     ASSERT_TRUE(decoded);
     EXPECT_NE(*decoded, hashed);
     EXPECT_TRUE(PasswordMatches(withPassword(*decoded), "abc"));
 
     for (const char* refused : {"256", "097098300", "abc", "$argon2id$", "$2y$10$abcdefghijklmnopqrstuv"}) {
         SCOPED_TRACE(refused);
-        EXPECT_FALSE(PasswordFromStored(refused));
+        EXPECT_FALSE(passwordFromStored(refused));
     }
 }
 
@@ -89,7 +89,7 @@ QString hashWith(unsigned long long passes, size_t kib) {
 // A stored hash asking for unbounded time, memory or lanes, or in any other form
 // than the one written here, is damaged: refused at once, and never verified.
 TEST(PasswordFromStored, HostileOrMalformedHashesAreDamaged) {
-    const QString real = MakePasswordHash("abc");
+    const QString real = makePasswordHash("abc");
     const auto edited = [&](const char* from, const char* to) { return QString(real).replace(from, to); };
     const auto params = [&](const QString& p) {
         return QString(real).replace(QRegularExpression("m=\\d+,t=\\d+,p=\\d+"), p);
@@ -123,21 +123,21 @@ TEST(PasswordFromStored, HostileOrMalformedHashesAreDamaged) {
         {"no salt or hash", "$argon2id$v=19$m=65536,t=2,p=1"},
         {"NUL alone", QString(QChar(0))},
     };
-    ASSERT_TRUE(PasswordFromStored(real));
+    ASSERT_TRUE(passwordFromStored(real));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(PasswordFromStored(c.stored));
-        EXPECT_FALSE(PasswordMatchesStored(c.stored, "abc"));
-        EXPECT_FALSE(PasswordMatchesStored(c.stored, ""));
+        EXPECT_FALSE(passwordFromStored(c.stored));
+        EXPECT_FALSE(passwordMatchesStored(c.stored, "abc"));
+        EXPECT_FALSE(passwordMatchesStored(c.stored, ""));
     }
 }
 
 TEST(PasswordFromStored, HashesWithinTheBoundsAreTaken) {
     for (const QString& stored : {hashWith(kMaxHashPasses, 8), hashWith(1, kMaxHashKiB)}) {
         SCOPED_TRACE(qPrintable(stored));
-        ASSERT_EQ(PasswordFromStored(stored), stored);
-        EXPECT_TRUE(PasswordMatchesStored(stored, "abc"));
-        EXPECT_FALSE(PasswordMatchesStored(stored, "abd"));
+        ASSERT_EQ(passwordFromStored(stored), stored);
+        EXPECT_TRUE(passwordMatchesStored(stored, "abc"));
+        EXPECT_FALSE(passwordMatchesStored(stored, "abd"));
     }
 }
 

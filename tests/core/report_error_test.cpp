@@ -53,7 +53,7 @@ TEST(ReportError, ShowsTheTextOfEachCodeOrNothing) {
 }
 
 TEST(ReportError, BlankingMessageHasThreeLines) {
-    const auto text = morlo::core::ErrorMessage(Code::InvalidFileFormat);
+    const auto text = morlo::core::errorMessage(Code::InvalidFileFormat);
     ASSERT_TRUE(text.has_value());
     const auto lines = text->split(QLatin1Char('\r'));
     ASSERT_EQ(lines.size(), 3);

@@ -29,10 +29,10 @@ const std::vector<WriteStage> kStages{WriteStage::TempOpened, WriteStage::HalfWr
                                       WriteStage::Synced, WriteStage::Renamed};
 
 AppState stateFor(const QString& appDir, int generation) {
-    static const QString hash = MakePasswordHash("pw");
+    static const QString hash = makePasswordHash("pw");
     AppState s;
     s.AppDir = "/elsewhere/";
-    ApplyDefaultSettings(s);  // the same bytes whichever directory the files go to
+    applyDefaultSettings(s);  // the same bytes whichever directory the files go to
     s.AppDir = appDir;
     const QString g = QString::number(generation);
     s.settings.GFileDir = "/pics/" + g + "/";

@@ -88,7 +88,7 @@ protected:
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text, "The file morlo.ini is missing or currupt.  Program will generate default "
                                     "values and write a new .INI file.\n" +
-                                        morlo::core::ShownPath(ini()) + ": " + fault);
+                                        morlo::core::shownPath(ini()) + ": " + fault);
         EXPECT_EQ(messages[0].buttons, platform::forms::Buttons::Ok);
         EXPECT_EQ(messages[0].icon, platform::forms::Icon::None);
         EXPECT_EQ(messages[0].title, platform::forms::kDefaultTitle);
@@ -280,7 +280,7 @@ TEST_F(SettingsFile, UnusablePlayLengthTakesTheFailurePath) {
 // A NUL or another control character anywhere in the value makes it damaged (the
 // failure path, as any damaged value); it never reads as no password.
 TEST_F(SettingsFile, ControlCharactersInPlayLengthTakeTheFailurePath) {
-    const QString hash = MakePasswordHash("secret");
+    const QString hash = makePasswordHash("secret");
     for (const QString& stored : {QChar(0) + hash, hash + QChar(0), hash.left(30) + QChar(0) + hash.mid(30),
                                   QString(QChar(0)), QChar(1) + hash, hash + QChar(0x1b), "097" + QString(QChar(7)) + "098"}) {
         SCOPED_TRACE(qPrintable(stored.toUtf8().toPercentEncoding()));

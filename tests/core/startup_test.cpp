@@ -42,7 +42,7 @@ TEST_F(Startup, OnlyAnExactSlashSRunsTheShow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join('|').toStdString());
-        EXPECT_EQ(IsShowMode(c.args), c.show);
+        EXPECT_EQ(isShowCommand(c.args), c.show);
         QString ran;
         Modes modes{[&](AppState&) { ran = "show"; }, [&](AppState&) { ran = "setup"; }};
         EXPECT_EQ(Main(c.args, dir_.path(), modes), 0);
@@ -113,7 +113,7 @@ TEST_F(Startup, AProtectedShowDoesNotStartInAWaylandSession) {
         qputenv(c.variable, c.value);
         AppState saved;
         saved.AppDir = dir_.path() + "/";
-        ApplyDefaultSettings(saved);
+        applyDefaultSettings(saved);
         saved.settings.PwdEnabled = c.pwdEnabled;
         ASSERT_EQ(SaveSettings(saved), platform::errors::Code::None);
         boxes_.clear();

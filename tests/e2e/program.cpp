@@ -100,7 +100,7 @@ ProgramDir::~ProgramDir() {
 
 void ProgramDir::protect(const std::string& password) {
     set("PwdEnabled", "-1");
-    set("PlayLength", morlo::core::MakePasswordHash(QString::fromStdString(password)).toStdString());
+    set("PlayLength", morlo::core::makePasswordHash(QString::fromStdString(password)).toStdString());
 }
 
 void ProgramDir::picture(const std::string& name, int width, int height, Rgb colour) const {

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int pass = 0; pass < 3; ++pass) {
         if (pass == 1) request.keep = [](QSize natural) { return QRect(QPoint(natural.width() / 3, natural.height() / 3), natural / 3); };
         if (pass == 2) request.size = [](QSize natural) { return natural.scaled(QSize(320, 200), Qt::KeepAspectRatio); };
-        const LoadResult loaded = DecodePicture(bytes, request);
+        const LoadResult loaded = decodePicture(bytes, request);
         // A part that misses the picture is an empty picture.
         if (loaded.error == platform::errors::Code::None && !loaded.image.isNull() &&
             loaded.image.format() != QImage::Format_RGB32)

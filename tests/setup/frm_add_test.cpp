@@ -207,7 +207,7 @@ TEST_F(AddImage, ADriveThatCannotBeOpenedIsReportedAndTheListGoesBack) {
         QTest::keyClick(add.Drive1, Qt::Key_Down);
         ASSERT_EQ(boxes_.size(), 1u);
         EXPECT_TRUE(boxes_[0].text.startsWith("Could not access the selected drive.\n")) << boxes_[0].text.toStdString();
-        EXPECT_TRUE(boxes_[0].text.contains(morlo::core::ShownPath(drive) + ": ")) << "the second line names the drive";
+        EXPECT_TRUE(boxes_[0].text.contains(morlo::core::shownPath(drive) + ": ")) << "the second line names the drive";
         EXPECT_EQ(add.Drive1->drive(), "/");
         EXPECT_EQ(add.Dir1->path(), other_);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);

@@ -30,7 +30,7 @@ const QString kOld = QStringLiteral("Secret");
 
 class Password : public SetupTest {
 protected:
-    void setPassword(const QString& plain) { state_.settings.Password = morlo::core::MakePasswordHash(plain); }
+    void setPassword(const QString& plain) { state_.settings.Password = morlo::core::makePasswordHash(plain); }
 
     frmSetPwd& openPwd() {
         pwd_ = std::make_unique<frmSetPwd>(state_, [this](const QString& t) { status_ = t; });

@@ -357,10 +357,10 @@ TEST_F(Transitions, AnEngineThatCannotBeLoadedIsReportedAndThePreviewStillEndsOn
     colouredPicture("b.bmp", 50, 50, kBlue);
     ASSERT_EQ(files_.setPath(pictures_), platform::errors::Code::None);
     setRecord(1, {"1", "1", "10", "False"});
-    platform::draw::SetVantorLibrary("/nonexistent/libvantor.so");
+    platform::draw::setVantorLibrary("/nonexistent/libvantor.so");
     frmTrans& t = openTrans(1);
     QTest::mouseClick(t.Command3D2, Qt::LeftButton);
-    platform::draw::SetVantorLibrary("");
+    platform::draw::setVantorLibrary("");
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].text, "Error ( 48).");
     EXPECT_EQ(pixel(t.DispPic->surface().handle(), 10, 10), kBlue);

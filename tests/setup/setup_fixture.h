@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         state_.AppDir = dir_.path() + QLatin1Char('/');
         state_.HelpFile = state_.AppDir + QStringLiteral("morlo211.hlp");
-        morlo::core::ApplyDefaultSettings(state_);
+        morlo::core::applyDefaultSettings(state_);
         pictures_ = dir_.filePath(QStringLiteral("pictures"));
         ASSERT_TRUE(QDir().mkpath(pictures_));
         state_.settings.GFileDir = pictures_;

@@ -111,8 +111,8 @@ TEST_F(SetupLoad, OkThatCannotSaveSaysNothingWasSavedAndWhere) {
     ASSERT_EQ(boxes_.size(), 1u);
     const QStringList lines = boxes_[0].text.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0], *morlo::core::ErrorMessage(platform::errors::Code::PathNotFound));
-    EXPECT_EQ(lines[1], QStringLiteral("Nothing was saved: ") + morlo::core::ShownPath(state_.AppDir + "morlo.ini") +
+    EXPECT_EQ(lines[0], *morlo::core::errorMessage(platform::errors::Code::PathNotFound));
+    EXPECT_EQ(lines[1], QStringLiteral("Nothing was saved: ") + morlo::core::shownPath(state_.AppDir + "morlo.ini") +
                             QStringLiteral(": No such folder."));
     EXPECT_TRUE(f.isVisible()) << "the setup stays open";
 }
@@ -141,7 +141,7 @@ TEST_F(SetupLoad, WindowCarriesTheCaptionAStartLooksFor) {
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Morlo Slideshow Screensaver"));
     EXPECT_TRUE(f.windowFlags() & Qt::FramelessWindowHint);
     f.lower();
-    EXPECT_TRUE(morlo::core::RaiseMainWindow());
+    EXPECT_TRUE(morlo::core::raiseMainWindow());
 }
 
 }  // namespace

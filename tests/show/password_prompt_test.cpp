@@ -23,7 +23,7 @@ protected:
         ShowTest::SetUp();
         picture("a.bmp", 50, 50, qRgb(90, 10, 10));
         state_.settings.PwdEnabled = QStringLiteral("-1");
-        state_.settings.Password = morlo::core::MakePasswordHash(QStringLiteral("Secret"));
+        state_.settings.Password = morlo::core::makePasswordHash(QStringLiteral("Secret"));
         morlo::core::PasswordGate::process().reset();
     }
     // Presses a key on the show and answers the prompt it opens; false when none opened.

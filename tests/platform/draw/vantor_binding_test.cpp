@@ -9,7 +9,7 @@
 
 namespace {
 
-using platform::draw::SetVantorLibrary;
+using platform::draw::setVantorLibrary;
 using platform::draw::ShowBmp;
 using platform::errors::Code;
 
@@ -36,7 +36,7 @@ class Loading : public testing::TestWithParam<LoadCase> {
 protected:
     void TearDown() override {
         unsetenv("MORLO_VANTOR");
-        SetVantorLibrary("");
+        setVantorLibrary("");
     }
 };
 
@@ -44,7 +44,7 @@ TEST_P(Loading, GivesTheCodeAndCallsTheEngineWhenFound) {
     const LoadCase& c = GetParam();
     if (c.environment) setenv("MORLO_VANTOR", c.environment, 1);
     else unsetenv("MORLO_VANTOR");
-    SetVantorLibrary(c.explicitPath ? c.explicitPath : "");
+    setVantorLibrary(c.explicitPath ? c.explicitPath : "");
     int16_t result = 0;
     bool copied = false;
     EXPECT_EQ(showNoEffect(&result, &copied), c.code);
@@ -63,14 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
                     LoadCase{"a library without SHOWBMP", DRAW_LIBRARY, nullptr, Code::EntryPointNotFound}));
 
 TEST(Loading, TheLoadedEntryIsKeptForLaterCalls) {
-    SetVantorLibrary(VANTOR_LIBRARY);
+    setVantorLibrary(VANTOR_LIBRARY);
     int16_t result = 0;
     bool copied = false;
     ASSERT_EQ(showNoEffect(&result, &copied), Code::None);
     setenv("MORLO_VANTOR", "/nonexistent/libvantor.so", 1);
     EXPECT_EQ(showNoEffect(&result, &copied), Code::None);
     unsetenv("MORLO_VANTOR");
-    SetVantorLibrary("");
+    setVantorLibrary("");
 }
 
 }  // namespace

@@ -230,7 +230,7 @@ TEST_F(Browser, ListBoxClickRightPressAndFocus) {
     for (const char* r : {"one", "two", "three"}) list.AddItem(QString::fromLatin1(r));
     showAndFocus(list);
     QSignalSpy clicks(&list, &ListBox::Click);
-    QSignalSpy right(&list, &ListBox::RightPress);
+    QSignalSpy right(&list, &ListBox::rightPress);
     EXPECT_EQ(list.ListIndex(), -1);
 
     const QRect two = list.visualItemRect(list.item(1));

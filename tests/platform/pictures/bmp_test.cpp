@@ -211,7 +211,7 @@ std::vector<Variant> variants() {
 TEST(BmpVariants, DecodeToTheirPixels) {
     for (const auto& variant : variants()) {
         SCOPED_TRACE(variant.name);
-        const LoadResult loaded = DecodePicture(variant.file, variant.background);
+        const LoadResult loaded = decodePicture(variant.file, variant.background);
         ASSERT_EQ(loaded.error, Code::None);
         for (const auto& [at, colour] : variant.pixels) {
             SCOPED_TRACE(QStringLiteral("pixel %1,%2").arg(at.x()).arg(at.y()).toStdString());

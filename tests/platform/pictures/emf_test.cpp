@@ -44,7 +44,7 @@ QByteArray carrying(const QByteArray& emf, int pieces = 2, int kept = -1) {
 }
 
 QRgb at(const QByteArray& wmf, int x, int y) {
-    const LoadResult loaded = DecodePicture(wmf, qRgb(255, 255, 255));
+    const LoadResult loaded = decodePicture(wmf, qRgb(255, 255, 255));
     EXPECT_EQ(loaded.error, errors::Code::None);
     return loaded.image.isNull() ? 0 : loaded.image.pixel(x, y) | 0xFF000000u;
 }
@@ -180,7 +180,7 @@ TEST(EmbeddedEmf, WideTextIsDrawn) {
     QByteArray text;
     for (char16_t ch : std::u16string(u"MM")) put16(text, ch);
     e.record(84, {0, 0, 100, 100, 1, bits(1), bits(1), 10, 20, 2, 76, 0, 0, 0, 0, 0, 0}, text);
-    const LoadResult loaded = DecodePicture(carrying(e.bytes(100, 100)), qRgb(255, 255, 255));
+    const LoadResult loaded = decodePicture(carrying(e.bytes(100, 100)), qRgb(255, 255, 255));
     ASSERT_EQ(loaded.error, errors::Code::None);
     int ink = 0;
     for (int y = 20; y < 70; ++y)

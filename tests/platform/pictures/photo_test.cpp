@@ -163,7 +163,7 @@ TEST(Photos, AnimatedGifGivesItsFirstFrame) {
     second.fill(kRed);
     const QByteArray gif = gifOf({first, second});
     if (gif.isEmpty()) GTEST_SKIP() << "no GIF writer";
-    const LoadResult loaded = DecodePicture(gif, all());
+    const LoadResult loaded = decodePicture(gif, all());
     ASSERT_EQ(loaded.error, Code::None);
     EXPECT_TRUE(near(loaded.image.pixel(4, 4), kBlue));
 }
@@ -173,7 +173,7 @@ TEST(Photos, TransparencyLiesOverTheBackground) {
     clear.fill(Qt::transparent);
     LoadRequest request = all();
     request.background = qRgb(192, 192, 192);
-    const LoadResult loaded = DecodePicture(encoded(clear, "png"), request);
+    const LoadResult loaded = decodePicture(encoded(clear, "png"), request);
     ASSERT_EQ(loaded.error, Code::None);
     EXPECT_EQ(loaded.image.pixel(1, 1), qRgb(192, 192, 192));
 }
@@ -188,7 +188,7 @@ class ExifOrientation : public ::testing::TestWithParam<OrientationCase> {};
 TEST_P(ExifOrientation, TurnsThePictureUpright) {
     const auto& c = GetParam();
     const QByteArray jpeg = withOrientation(encoded(quadrants(64, 32), "jpeg"), c.orientation);
-    const LoadResult loaded = DecodePicture(jpeg, all());
+    const LoadResult loaded = decodePicture(jpeg, all());
     ASSERT_EQ(loaded.error, Code::None);
     const bool sideways = c.orientation >= 5;
     ASSERT_EQ(loaded.image.size(), sideways ? QSize(32, 64) : QSize(64, 32));
@@ -199,7 +199,7 @@ TEST_P(ExifOrientation, TurnsThePictureUpright) {
     // Asked for a smaller size, the size is the upright one.
     LoadRequest half = all();
     half.size = [](QSize natural) { return natural / 2; };
-    const LoadResult small = DecodePicture(jpeg, half);
+    const LoadResult small = decodePicture(jpeg, half);
     ASSERT_EQ(small.error, Code::None);
     EXPECT_EQ(small.image.size(), sideways ? QSize(16, 32) : QSize(32, 16));
     EXPECT_TRUE(near(small.image.pixel(2, 2), c.topLeft));
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(AllEight, ExifOrientation,
 
 TEST(Photos, AJpegCutInItsPixelsShowsWhatItHolds) {
     const QByteArray jpeg = encoded(quadrants(640, 320), "jpeg");
-    const LoadResult loaded = DecodePicture(jpeg.left(jpeg.size() / 3), all());
+    const LoadResult loaded = decodePicture(jpeg.left(jpeg.size() / 3), all());
     ASSERT_EQ(loaded.error, Code::None);
     ASSERT_EQ(loaded.image.size(), QSize(640, 320));
     EXPECT_TRUE(near(loaded.image.pixel(8, 8), kRed));
@@ -236,7 +236,7 @@ TEST(Photos, DamagedAndOversizedFilesAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const LoadResult loaded = DecodePicture(c.bytes, all());
+        const LoadResult loaded = decodePicture(c.bytes, all());
         EXPECT_EQ(loaded.error, c.code);
         EXPECT_TRUE(loaded.image.isNull());
     }
@@ -252,7 +252,7 @@ TEST(Photos, DeliversTheSizeAskedForSmoothly) {
     request.size = [](QSize) { return QSize(40, 20); };
     for (const char* format : {"png", "bmp"}) {
         SCOPED_TRACE(format);
-        const LoadResult loaded = DecodePicture(encoded(stripes, format), request);
+        const LoadResult loaded = decodePicture(encoded(stripes, format), request);
         ASSERT_EQ(loaded.error, Code::None);
         ASSERT_EQ(loaded.image.size(), QSize(40, 20));
         EXPECT_NEAR(qGray(loaded.image.pixel(20, 10)), 128, 16);
@@ -263,7 +263,7 @@ TEST(Photos, TheSizeRuleComesBeforeThePartKept) {
     LoadRequest request = all();
     request.size = [](QSize natural) { return natural * 2; };
     request.keep = [](QSize delivered) { return QRect(QPoint(delivered.width() / 2, 0), delivered / 2); };
-    const LoadResult loaded = DecodePicture(encoded(quadrants(64, 32), "png"), request);
+    const LoadResult loaded = decodePicture(encoded(quadrants(64, 32), "png"), request);
     ASSERT_EQ(loaded.error, Code::None);
     ASSERT_EQ(loaded.image.size(), QSize(64, 32));
     EXPECT_TRUE(near(loaded.image.pixel(4, 4), kGreen));
@@ -271,13 +271,13 @@ TEST(Photos, TheSizeRuleComesBeforeThePartKept) {
 
 TEST(Photos, APartOfAJpegAtItsOwnSizeIsThatPartExactly) {
     const QByteArray jpeg = encoded(quadrants(640, 320), "jpeg", 100);
-    const LoadResult whole = DecodePicture(jpeg, all());
+    const LoadResult whole = decodePicture(jpeg, all());
     ASSERT_EQ(whole.error, Code::None);
     for (const QRect part : {QRect(300, 150, 40, 20), QRect(1, 3, 639, 317), QRect(317, 0, 5, 320)}) {
         SCOPED_TRACE(part.x());
         LoadRequest request = all();
         request.keep = [part](QSize) { return part; };
-        const LoadResult kept = DecodePicture(jpeg, request);
+        const LoadResult kept = decodePicture(jpeg, request);
         ASSERT_EQ(kept.error, Code::None);
         ASSERT_EQ(kept.image.size(), part.size());
         const Difference d = compare(kept.image, whole.image.copy(part), qRgb(0, 0, 0));

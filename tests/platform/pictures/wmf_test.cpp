@@ -57,11 +57,11 @@ TEST(WmfSize, ComesFromTheHeaderOrTheWindowExtent) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const LoadResult loaded = DecodePicture(c.file);
+        const LoadResult loaded = decodePicture(c.file);
         ASSERT_EQ(loaded.error, Code::None);
         EXPECT_EQ(loaded.image.size(), c.size);
     }
-    EXPECT_EQ(DecodePicture(MetafileBuilder().placeable(32767, 32767, 1)).error, Code::OutOfMemory);
+    EXPECT_EQ(decodePicture(MetafileBuilder().placeable(32767, 32767, 1)).error, Code::OutOfMemory);
 }
 
 // The pieces the record cases are made of.
@@ -383,7 +383,7 @@ TEST(WmfRecords, DrawWhatTheySay) {
         SCOPED_TRACE(c.name);
         MetafileBuilder m;
         c.build(m);
-        const LoadResult loaded = DecodePicture(m.placeable(100, 100), qRgb(255, 255, 255));
+        const LoadResult loaded = decodePicture(m.placeable(100, 100), qRgb(255, 255, 255));
         ASSERT_EQ(loaded.error, Code::None);
         for (const auto& e : c.expect) {
             int matching = 0;
