@@ -4,14 +4,12 @@
 #include "e2e_test.h"
 
 #include <csignal>
-#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace e2e {
@@ -21,29 +19,6 @@ namespace {
 constexpr Rect kGuardPrompt{220, 225, 360, 150};
 // Its message, above the entry.
 constexpr Rect kGuardMessage{234, 239, 332, 90};
-
-// The processes whose parent is `parent`, ended ones not yet waited for included.
-int childrenOf(pid_t parent) {
-    DIR* proc = ::opendir("/proc");
-    if (!proc) return 0;
-    int n = 0;
-    while (const dirent* e = ::readdir(proc)) {
-        const std::string name = e->d_name;
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat("/proc/" + name + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        const auto close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream rest(line.substr(close + 1));
-        char state = 0;
-        pid_t ppid = 0;
-        rest >> state >> ppid;
-        n += ppid == parent;
-    }
-    ::closedir(proc);
-    return n;
-}
 
 // Sets or clears the immutable flag of a directory: nothing in it can be made, moved
 // or removed then, by root neither. False where the file system has no such flag.
@@ -169,7 +144,7 @@ TEST(GuardedStart, ABoxBeforeTheShowCostsNoSlide) {
     EXPECT_TRUE(waitFor([&] { return !x.hasWindow(kBoxTitle) && x.shot().at(400, 300) == kMagenta; }, 5s))
         << "the slide after the box";
     EXPECT_TRUE(childOf(morlo.pid()).has_value()) << "the show still runs";
-    EXPECT_EQ(childrenOf(morlo.pid()), 1) << "one show started, none left behind";
+    EXPECT_EQ(childrenOf(morlo.pid()).size(), 1u) << "one show started, none left behind";
     EXPECT_TRUE(morlo.running());
 }
 

@@ -198,10 +198,10 @@ void Morlo::kill() {
     status_ = 128 + SIGKILL;
 }
 
-std::optional<pid_t> childOf(pid_t parent) {
+std::vector<ChildProcess> childrenOf(pid_t parent) {
+    std::vector<ChildProcess> children;
     DIR* proc = ::opendir("/proc");
-    if (!proc) return std::nullopt;
-    std::optional<pid_t> found;
+    if (!proc) return children;
     while (const dirent* e = ::readdir(proc)) {
         const std::string name = e->d_name;
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
@@ -214,9 +214,16 @@ std::optional<pid_t> childOf(pid_t parent) {
         char state = 0;
         pid_t ppid = 0;
         rest >> state >> ppid;
-        if (ppid == parent && state != 'Z') found = std::stoi(name);
+        if (ppid == parent) children.push_back({static_cast<pid_t>(std::stoi(name)), state == 'Z'});
     }
     ::closedir(proc);
+    return children;
+}
+
+std::optional<pid_t> childOf(pid_t parent) {
+    std::optional<pid_t> found;
+    for (const ChildProcess& child : childrenOf(parent))
+        if (!child.ended) found = child.pid;
     return found;
 }
 

@@ -80,6 +80,15 @@ private:
     std::optional<int> status_;
 };
 
+// A process whose parent is the one asked about; `ended`: not yet waited for.
+struct ChildProcess {
+    pid_t pid;
+    bool ended;
+};
+
+// The processes whose parent is `parent`, ended ones not yet waited for included.
+std::vector<ChildProcess> childrenOf(pid_t parent);
+
 // The process whose parent is `parent` (the guarded show of a guard), if there is one.
 std::optional<pid_t> childOf(pid_t parent);
 
