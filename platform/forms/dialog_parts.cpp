@@ -1,13 +1,22 @@
 #include "dialog_parts.h"
 
+#include "platform/forms/colours.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/twips.h"
 
 #include <QKeyEvent>
+#include <QPalette>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace platform::forms {
+
+void dialogGrey(QWidget* w) {
+    QPalette grey = w->palette();
+    grey.setColor(QPalette::Window, kDialogGrey);
+    w->setPalette(grey);
+    w->setAutoFillBackground(true);
+}
 
 Panel3D* panel(PanelKind kind, QWidget* parent, const QString& caption) {
     auto* p = new Panel3D(kind, parent);

@@ -1,4 +1,4 @@
-// The pieces the dialogs build their controls of: a 3-D panel in the dialogs' caption
+// The pieces the dialogs build their controls of: their grey, a 3-D panel in the dialogs' caption
 // font, a push button held in a small raised panel of its own, a text box that shows
 // every typed character as "-", and the tab order and keys every dialog takes the same way.
 #pragma once
@@ -16,6 +16,9 @@ class QPushButton;
 class QWidget;
 
 namespace platform::forms {
+
+// `w` filled with the dialogs' grey behind its controls.
+void dialogGrey(QWidget* w);
 
 // A panel of `kind` with `caption`, in MS Sans Serif 8.25 pt bold.
 Panel3D* panel(PanelKind kind, QWidget* parent, const QString& caption = {});

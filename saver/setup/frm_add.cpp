@@ -62,10 +62,7 @@ frmAdd::frmAdd(morlo::core::AppState& state, QString& previewFile, platform::for
       previewFile_(previewFile), statusLine_(std::move(statusLine)) {
     setWindowTitle(QStringLiteral("Add to List"));
     setFixedSize(px(6420), px(3495));
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, platform::forms::kDialogGrey);
-    setPalette(grey);
-    setAutoFillBackground(true);
+    platform::forms::dialogGrey(this);
     buildControls();
     buildHelp();
     Form_Load();
@@ -91,10 +88,7 @@ void frmAdd::buildControls() {
     Panel3D5 = panel(PanelKind::Frame, Panel3D2);
     placeTwips(Panel3D5, 4680, 300, 1575, 1665);
     Picture1 = new QWidget(Panel3D5);
-    Picture1->setAutoFillBackground(true);
-    QPalette grey = Picture1->palette();
-    grey.setColor(QPalette::Window, platform::forms::kDialogGrey);
-    Picture1->setPalette(grey);
+    platform::forms::dialogGrey(Picture1);
     Picture1->setFocusPolicy(Qt::StrongFocus);
     placeTwips(Picture1, 60, 60, 1455, 1515);
     Image1 = new QLabel(Picture1);

@@ -77,10 +77,7 @@ frmOverlay::frmOverlay(morlo::core::AppState& state, frmOvlDisp& preview, QWidge
       preview_(preview) {
     setWindowTitle(QStringLiteral("Overlay Text Options"));
     setFixedSize(px(6135), px(2475));
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, platform::forms::kDialogGrey);
-    setPalette(grey);
-    setAutoFillBackground(true);
+    platform::forms::dialogGrey(this);
     buildControls();
     buildHelp();
     platform::forms::titleBarOnly(this);

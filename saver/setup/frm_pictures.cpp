@@ -72,10 +72,7 @@ frmPictures::frmPictures(morlo::core::AppState& state, platform::forms::HelpSink
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), state_(state) {
     setWindowTitle(QStringLiteral("Picture Options"));
     setFixedSize(px(4200), px(3630));
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, platform::forms::kDialogGrey);
-    setPalette(grey);
-    setAutoFillBackground(true);
+    platform::forms::dialogGrey(this);
     if (parentWidget()) setWindowIcon(parentWidget()->window()->windowIcon());
     platform::forms::titleBarOnly(this);
 

@@ -43,10 +43,7 @@ frmPwdMsg::frmPwdMsg(morlo::core::AppState& state, platform::forms::HelpSink sta
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), state_(state) {
     setWindowTitle(QStringLiteral("Set Password Message"));
     setFixedSize(px(5865), px(3750));
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, platform::forms::kDialogGrey);
-    setPalette(grey);
-    setAutoFillBackground(true);
+    platform::forms::dialogGrey(this);
     if (parentWidget()) setWindowIcon(parentWidget()->window()->windowIcon());
     platform::forms::titleBarOnly(this);
 

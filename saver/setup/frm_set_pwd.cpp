@@ -46,10 +46,7 @@ frmSetPwd::frmSetPwd(morlo::core::AppState& state, platform::forms::HelpSink sta
       statusLine_(std::move(statusLine)) {
     setWindowTitle(QStringLiteral("Set Password"));
     setFixedSize(px(4845), px(2355));
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, platform::forms::kDialogGrey);
-    setPalette(grey);
-    setAutoFillBackground(true);
+    platform::forms::dialogGrey(this);
     if (parentWidget()) setWindowIcon(parentWidget()->window()->windowIcon());
     buildControls();
     buildHelp();

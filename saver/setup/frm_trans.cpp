@@ -95,10 +95,7 @@ frmTrans::frmTrans(morlo::core::AppState& state, const platform::forms::ListBox&
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), state_(state), files_(files),
       statusLine_(std::move(statusLine)) {
     setWindowTitle(QStringLiteral("Select Transition Effect "));
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, platform::forms::kDialogGrey);
-    setPalette(grey);
-    setAutoFillBackground(true);
+    platform::forms::dialogGrey(this);
     if (parentWidget()) setWindowIcon(parentWidget()->window()->windowIcon());
     buildControls();
     buildHelp();
