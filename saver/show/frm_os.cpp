@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <malloc.h>
 
 namespace morlo::show {
@@ -40,7 +41,11 @@ platform::pictures::LoadResult frmOS::load(const QString& path, const platform::
 
 platform::errors::Code frmOS::hold(platform::pictures::LoadResult loaded) {
     const auto fill = [&] {
-        if (loaded.error != platform::errors::Code::None) return loaded.error;
+        if (loaded.error != platform::errors::Code::None) {
+            restoreHolder();
+            return loaded.error;
+        }
+        released_.reset();
         const QImage& img = loaded.image;
         draw_resize(Picture2, img.width(), img.height());
         // No room for the holder: it is left empty rather than written past its end.
@@ -61,6 +66,30 @@ platform::errors::Code frmOS::hold(platform::pictures::LoadResult loaded) {
     malloc_trim(0);
 #endif
     return code;
+}
+
+void frmOS::emptyHolder() {
+    released_.reset();
+    draw_resize(Picture2, 0, 0);
+}
+
+void frmOS::releaseHolder() {
+    const QSize held(draw_width(Picture2), draw_height(Picture2));
+    const QSize frame(Picture1.width(), Picture1.height());
+    const QRect at(morlo::core::centreOffset(frame, held), held);
+    // A holder the composition does not show whole is kept.
+    if (at.isEmpty() || !QRect(QPoint(0, 0), frame).contains(at)) return;
+    released_ = at;
+    draw_resize(Picture2, 0, 0);
+}
+
+void frmOS::restoreHolder() {
+    if (!released_) return;
+    const QRect at = *std::exchange(released_, std::nullopt);
+    draw_resize(Picture2, at.width(), at.height());
+    // No room: the holder stays empty, as a load that found none leaves it.
+    if (draw_width(Picture2) != at.width() || draw_height(Picture2) != at.height()) return;
+    draw_copy(Picture2, 0, 0, at.width(), at.height(), Picture1.handle(), at.x(), at.y());
 }
 
 platform::errors::Code frmOS::LoadPicture(const QString& path) { return hold(load(path, request())); }

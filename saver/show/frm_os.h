@@ -1,7 +1,9 @@
 // The off-screen partner of the show window: the composition surface, on which the
 // next slide is assembled, and the picture holder, which takes the picture file at
 // its natural size, or of a larger picture the middle that the composition can show.
-// Being surfaces in memory, they are always current.
+// Being surfaces in memory, they are always current. Once its picture is composed as
+// it is, the holder can let its pixels go: the composition keeps the same pixels,
+// and they are taken back from there before the composition is written again.
 #pragma once
 
 #include "platform/draw/draw.h"
@@ -10,7 +12,9 @@
 #include "saver/core/picture_options.h"
 #include "saver/show/print_surface.h"
 
+#include <QRect>
 #include <QString>
+#include <optional>
 
 namespace morlo::show {
 
@@ -37,6 +41,17 @@ public:
     platform::pictures::LoadRequest request() const;
     static platform::pictures::LoadResult load(const QString& path, const platform::pictures::LoadRequest& request);
     platform::errors::Code hold(platform::pictures::LoadResult loaded);
+    // The holder empty, as for a slide without a picture.
+    void emptyHolder();
+
+    // The holder's pixels let go; the composition must show the held picture,
+    // centred and nothing over it, until restoreHolder (a failed load restores it
+    // too, as the holder keeps its picture then).
+    void releaseHolder();
+    void restoreHolder();
+
+private:
+    std::optional<QRect> released_;  // where on the composition the holder's pixels are
 };
 
 }  // namespace morlo::show

@@ -188,8 +188,10 @@ void frmShow::resizeEvent(QResizeEvent*) {
 void frmShow::fitSurfaces() {
     if (visibleArea.width() != width() || visibleArea.height() != height()) visibleArea.resize(width(), height());
     QCoreApplication::processEvents();
-    if (OS->Picture1.width() != visibleArea.width() || OS->Picture1.height() != visibleArea.height())
+    if (OS->Picture1.width() != visibleArea.width() || OS->Picture1.height() != visibleArea.height()) {
+        OS->restoreHolder();
         OS->Picture1.resize(visibleArea.width(), visibleArea.height());
+    }
     QCoreApplication::processEvents();
 }
 
@@ -203,11 +205,15 @@ void frmShow::refitSlide() {
     refitAfterSlide_ = false;
     // The holder keeps only what the old size could show, so the picture is read
     // again; one that cannot be read now stays as it was held.
+    OS->restoreHolder();
     if (!heldPicture_.isEmpty()) std::ignore = OS->LoadPicture(heldPicture_);
     OS->Picture1.clear();
     ComposeSlide();
     draw_copy(visibleArea.handle(), 0, 0, OS->Picture1.width(), OS->Picture1.height(), OS->Picture1.handle(), 0, 0);
-    if (isYes(state_.settings.UseOverlay)) drawOverlayOn(visibleArea);
+    if (isYes(state_.settings.UseOverlay))
+        drawOverlayOn(visibleArea);
+    else
+        OS->releaseHolder();
     Picture1->repaint();
 }
 
@@ -374,22 +380,27 @@ void frmShow::ShowSlide() {
         runTransition(row, name, path);
     else
         copySlide();
+    // Composed without an overlay, the composition shows the held picture as it is.
+    if (!isYes(state_.settings.UseOverlay)) OS->releaseHolder();
     emit slideShown(index.ImageIndex);
 }
 
 // The picture at its natural size in the holder (none for an empty path), decoded on
-// its own thread; nothing when the user ended the show meanwhile.
+// its own thread; nothing when the user ended the show meanwhile. The composition is
+// cleared only once the picture is held: a picture that fails keeps the one before,
+// which the holder may take back from the composition.
 std::optional<Code> frmShow::holdSlidePicture(const QString& path) {
     fitSurfaces();
-    OS->Picture1.clear();
     if (path.isEmpty()) {
-        draw_resize(OS->Picture2, 0, 0);
+        OS->Picture1.clear();
+        OS->emptyHolder();
         return Code::None;
     }
     std::optional<platform::pictures::LoadResult> decoded =
         decoder.take(path, frameSize(), OS->request(), [this] { return userEnded(); });
     if (!decoded) return std::nullopt;
     const Code loaded = OS->hold(std::move(*decoded));
+    OS->Picture1.clear();
     if (loaded == Code::None) heldPicture_ = path;
     return loaded;
 }

@@ -186,6 +186,52 @@ TEST_F(Slides, AMissingFileIsNamedInCyanAndTheShowGoesOn) {
     EXPECT_EQ(visible(), before);
 }
 
+// The picture on screen stays composed as it was through what comes after it: a next
+// picture that is gone or damaged, shown plainly or by a transition, and a window
+// resized after its own file went.
+TEST_F(Slides, APictureThatFailsKeepsThePreviousOneComposed) {
+    enum class Then { NextGone, NextGoneByTransition, NextDamaged, OwnFileGoneThenResized };
+    for (const Then then : {Then::NextGone, Then::NextGoneByTransition, Then::NextDamaged, Then::OwnFileGoneThenResized}) {
+        SCOPED_TRACE(static_cast<int>(then));
+        TearDown();
+        SetUp();
+        const QString shown = picture("a.bmp", 90, 70);
+        const QString next = picture("b.bmp", 60, 40, qRgb(0, 0, 250));
+        if (then == Then::NextGoneByTransition) {
+            state_.settings.UseFX = QStringLiteral("True");
+            state_.tables.SlideTransitions.setRecord(1, {"2", "0", "25", "False"});
+        }
+        auto& show = open();
+        tick();
+        const QImage before = composed();
+        switch (then) {
+        case Then::NextGone:
+        case Then::NextGoneByTransition: QFile::remove(next); break;
+        case Then::NextDamaged: {
+            QFile damaged(next);
+            ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            damaged.write("BM not a picture");
+            break;
+        }
+        case Then::OwnFileGoneThenResized: QFile::remove(shown); break;
+        }
+        if (then == Then::OwnFileGoneThenResized) {
+            show.resize(show.width() - 40, show.height() - 30);
+            QCoreApplication::processEvents();
+            const QImage now = composed();
+            ASSERT_EQ(now.size(), QSize(show.width(), show.height()));
+            const QPoint at((now.width() - 90) / 2, (now.height() - 70) / 2);
+            EXPECT_EQ(now.copy(QRect(at, QSize(90, 70))), before.copy(QRect((before.width() - 90) / 2,
+                                                                              (before.height() - 70) / 2, 90, 70)));
+            EXPECT_EQ(visible(), now);
+            continue;
+        }
+        tick();
+        EXPECT_EQ(composed(), before);
+        EXPECT_EQ(visible(), before);
+    }
+}
+
 TEST_F(Slides, AnEmptyDirectorySaysNoImageAndKeepsRunning) {
     auto& show = open();
     EXPECT_TRUE(tickShowsCyanMessage());
