@@ -243,11 +243,13 @@ int64_t stretchBlock(Surface& d, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
             }
         }
     }
-    const RowSampler sampler(sameWidth ? std::vector<int32_t>() : std::move(columnMap), s.width);
+    auto rowAt = [&](int64_t j) { return d.row(dy + j) + dx + cols.first; };
+    // Pixels up to the first row's next 64-byte line.
+    const int64_t lead = int64_t(-reinterpret_cast<uintptr_t>(rowAt(rows.first)) % 64 / sizeof(uint32_t));
+    const RowSampler sampler(sameWidth ? std::vector<int32_t>() : std::move(columnMap), s.width, lead);
     d.changed(dx + cols.first, dy + rows.first, n, rows.last - rows.first);
     int64_t previousSource = -1;
     uint32_t* previousRow = nullptr;
-    auto rowAt = [&](int64_t j) { return d.row(dy + j) + dx + cols.first; };
     auto sourceAt = [&](int64_t j) { return sy + sample(j, sh, dh); };
     for (int64_t j = rows.first; j < rows.last;) {
         const int64_t sourceRow = sourceAt(j);

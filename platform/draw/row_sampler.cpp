@@ -4,10 +4,13 @@
 // into each lane of a vector, so that in-lane permutes and blends pick the pixels:
 // here a lane-crossing permute costs about three in-lane ones. Columns farther apart
 // are loaded one at a time into all lanes and blended, which beats a hardware gather.
-// Where it has AVX-512 and sixteen destination pixels come from at most 32 source
-// pixels (enlargements and shrinks to half, most of a stretch's pixels), each group
-// of sixteen is one permute of two registers loaded from the window.
-// Elsewhere, and for the last pixels of a row, one pixel at a time.
+// Where it has AVX-512 and each group of sixteen destination pixels comes from a
+// window of at most eight registers of sixteen source pixels (enlargements and
+// shrinks to about a seventh, most of a stretch's pixels), a group is one permute of
+// two registers per pair, blended. Windows start on multiples of sixteen columns and
+// the groups on the destination's 64-byte lines: here a load or store across two
+// lines costs nearly two, and a shrink's frame is bound by moving lines.
+// Elsewhere, and for the pixels before and after the groups, one pixel at a time.
 #include "platform/draw/row_sampler.h"
 
 #include <algorithm>
@@ -22,7 +25,7 @@
 namespace platform::draw {
 namespace {
 
-constexpr int64_t kLanes = 8, kHalf = 4, kSixteen = 16, kWindow16 = 32;
+constexpr int64_t kLanes = 8, kHalf = 4, kSixteen = 16;
 
 bool machineHasAvx2() {
 #if DRAW_HAS_WIDE_PATH
@@ -44,19 +47,31 @@ bool machineHasAvx512() {
 
 }  // namespace
 
-RowSampler::RowSampler(std::vector<int32_t> columns, int64_t rowWidth) : columns_(std::move(columns)) {
-    const int64_t whole16 = int64_t(columns_.size()) / kSixteen * kSixteen;
-    if (machineHasAvx512() && whole16 > 0 && rowWidth >= kWindow16) {
-        int64_t span = 0;
-        for (int64_t k = 0; k < whole16; k += kSixteen)
-            span = std::max<int64_t>(span, columns_[size_t(k + kSixteen - 1)] - columns_[size_t(k)] + 1);
-        if (span <= kWindow16) {
-            sixteens_ = true;
+RowSampler::RowSampler(std::vector<int32_t> columns, int64_t rowWidth, int64_t lead) : columns_(std::move(columns)) {
+    const int64_t n = int64_t(columns_.size());
+    lead = std::min(lead, n);
+    const int64_t whole16 = (n - lead) / kSixteen * kSixteen;
+    if (machineHasAvx512() && whole16 > 0) {
+        // Windows start on multiples of sixteen columns, so that their loads fall on
+        // whole lines wherever the rows do.
+        int64_t reach = 0;
+        for (int64_t k = lead; k < lead + whole16; k += kSixteen)
+            reach = std::max<int64_t>(reach, columns_[size_t(k)] % kSixteen + columns_[size_t(k + kSixteen - 1)] -
+                                                 columns_[size_t(k)] + 1);
+        const int64_t registers = reach <= 2 * kSixteen   ? 2
+                                  : reach <= 3 * kSixteen ? 3
+                                  : reach <= 4 * kSixteen ? 4
+                                                          : 8;
+        const int64_t window = registers * kSixteen;
+        if (reach <= window && window <= rowWidth) {
+            registers16_ = int(registers);
+            lead_ = lead;
             starts16_.reserve(size_t(whole16 / kSixteen));
             lanes16_.reserve(size_t(whole16));
-            for (int64_t k = 0; k < whole16; k += kSixteen) {
+            for (int64_t k = lead; k < lead + whole16; k += kSixteen) {
                 // Never past the row's end, as the windows of eight.
-                const int32_t start = int32_t(std::min<int64_t>(columns_[size_t(k)], rowWidth - kWindow16));
+                const int32_t start =
+                    int32_t(std::min<int64_t>(columns_[size_t(k)] / kSixteen * kSixteen, rowWidth - window));
                 starts16_.push_back(start);
                 for (int64_t i = k; i < k + kSixteen; ++i) lanes16_.push_back(columns_[size_t(i)] - start);
             }
@@ -85,10 +100,9 @@ RowSampler::RowSampler(std::vector<int32_t> columns, int64_t rowWidth) : columns
     }
 }
 
-void RowSampler::sampleScalar(uint32_t* out, const uint32_t* in, int64_t from) const {
+void RowSampler::sampleScalar(uint32_t* out, const uint32_t* in, int64_t from, int64_t to) const {
     const int32_t* map = columns_.data();
-    const int64_t n = int64_t(columns_.size());
-    for (int64_t k = from; k < n; ++k) out[k] = in[map[k]];
+    for (int64_t k = from; k < to; ++k) out[k] = in[map[k]];
 }
 
 #if DRAW_HAS_WIDE_PATH
@@ -165,21 +179,39 @@ __attribute__((target("avx2"))) void sampleScattered(const int32_t* columns, int
     }
 }
 
-template <int rows>
-__attribute__((target("avx512f"))) void sampleSixteens(const int32_t* starts, const int32_t* lanes, int64_t whole,
-                                                       uint32_t* const* out, const uint32_t* const* in) {
+// Sixteen pixels from the window of `registers` × 16 pixels at `from`, each lane
+// picking the pixel at its offset `at`: one two-register permute per pair of
+// registers, then blends on the offset's higher bits.
+template <int registers>
+__attribute__((target("avx512f"))) inline __m512i pickWindow(const uint32_t* from, __m512i at) {
+    auto pair = [=](int p) __attribute__((target("avx512f"))) {
+        return _mm512_permutex2var_epi32(_mm512_loadu_si512(from + 32 * p), at, _mm512_loadu_si512(from + 32 * p + 16));
+    };
+    auto choose = [=](__m512i low, __m512i high, int bit) __attribute__((target("avx512f"))) {
+        return _mm512_mask_blend_epi32(_mm512_test_epi32_mask(at, _mm512_set1_epi32(1 << bit)), low, high);
+    };
+    if constexpr (registers == 2) return pair(0);
+    // The third register's lanes by a one-register permute over the pair's.
+    else if constexpr (registers == 3)
+        return _mm512_mask_permutexvar_epi32(pair(0), _mm512_test_epi32_mask(at, _mm512_set1_epi32(32)), at,
+                                             _mm512_loadu_si512(from + 32));
+    else if constexpr (registers == 4) return choose(pair(0), pair(1), 5);
+    else return choose(choose(pair(0), pair(1), 5), choose(pair(2), pair(3), 5), 6);
+}
+
+// Groups of sixteen from destination pixel `lead` on.
+template <int registers, int rows>
+__attribute__((target("avx512f"))) void sampleSixteens(const int32_t* starts, const int32_t* lanes, int64_t lead,
+                                                       int64_t whole, uint32_t* const* out, const uint32_t* const* in) {
     // Row pointers the stores cannot overwrite, as in sampleGroups.
     uint32_t* o[rows];
     const uint32_t* s[rows];
-    std::copy(out, out + rows, o);
+    for (int r = 0; r < rows; ++r) o[r] = out[r] + lead;
     std::copy(in, in + rows, s);
     for (int64_t k = 0; k < whole; k += kSixteen, ++starts) {
         const __m512i at = _mm512_loadu_si512(lanes + k);
         const int32_t start = *starts;
-        for (int r = 0; r < rows; ++r) {
-            const __m512i a = _mm512_loadu_si512(s[r] + start), b = _mm512_loadu_si512(s[r] + start + kSixteen);
-            _mm512_storeu_si512(o[r] + k, _mm512_permutex2var_epi32(a, at, b));
-        }
+        for (int r = 0; r < rows; ++r) _mm512_storeu_si512(o[r] + k, pickWindow<registers>(s[r] + start, at));
     }
 }
 
@@ -187,10 +219,20 @@ __attribute__((target("avx512f"))) void sampleSixteens(const int32_t* starts, co
 
 template <int rows>
 void RowSampler::sampleRows(uint32_t* const* out, const uint32_t* const* in) const {
-    if (sixteens_) {
+    if (registers16_ != 0) {
         const int64_t whole16 = int64_t(lanes16_.size());
-        sampleSixteens<rows>(starts16_.data(), lanes16_.data(), whole16, out, in);
-        for (int r = 0; r < rows; ++r) sampleScalar(out[r], in[r], whole16);
+        const int32_t* starts = starts16_.data();
+        const int32_t* lanes = lanes16_.data();
+        switch (registers16_) {
+            case 2: sampleSixteens<2, rows>(starts, lanes, lead_, whole16, out, in); break;
+            case 3: sampleSixteens<3, rows>(starts, lanes, lead_, whole16, out, in); break;
+            case 4: sampleSixteens<4, rows>(starts, lanes, lead_, whole16, out, in); break;
+            default: sampleSixteens<8, rows>(starts, lanes, lead_, whole16, out, in); break;
+        }
+        for (int r = 0; r < rows; ++r) {
+            sampleScalar(out[r], in[r], 0, lead_);
+            sampleScalar(out[r], in[r], lead_ + whole16, int64_t(columns_.size()));
+        }
         return;
     }
     const int64_t whole = quads_ == 0 ? 0 : int64_t(columns_.size()) / kLanes * kLanes;
@@ -204,7 +246,7 @@ void RowSampler::sampleRows(uint32_t* const* out, const uint32_t* const* in) con
         case kScattered: sampleScattered<rows>(columns_.data(), whole, out, in); break;
         default: break;
     }
-    for (int r = 0; r < rows; ++r) sampleScalar(out[r], in[r], whole);
+    for (int r = 0; r < rows; ++r) sampleScalar(out[r], in[r], whole, int64_t(columns_.size()));
 }
 
 void RowSampler::sample(uint32_t* const* out, const uint32_t* const* in, int rows) const {
@@ -218,7 +260,7 @@ void RowSampler::sample(uint32_t* const* out, const uint32_t* const* in, int row
 }
 #else
 void RowSampler::sample(uint32_t* const* out, const uint32_t* const* in, int rows) const {
-    for (int r = 0; r < rows; ++r) sampleScalar(out[r], in[r], 0);
+    for (int r = 0; r < rows; ++r) sampleScalar(out[r], in[r], 0, int64_t(columns_.size()));
 }
 #endif
 

@@ -285,6 +285,34 @@ TEST(StretchRows, EveryWindowWidthAndRowsTakenTogetherFollowTheSamplingRule) {
         }
 }
 
+TEST(StretchRows, EveryShrinkAtEveryDestinationLineOffsetFollowsTheSamplingRule) {
+    // The groups of sixteen start on the destination row's next 64-byte line and read
+    // windows that start on multiples of sixteen source columns: destinations at every
+    // offset within a line, windows of every width from enlargements to shrinks past an
+    // eighth, odd widths that leave pixels after the last group, and source blocks that
+    // end at the source row's last pixel, in rows whose width is and is not a
+    // multiple of sixteen.
+    const int kSourceWidths[] = {400, 416};
+    const int kBlock = 390;
+    const int kDestinationWidths[] = {1000, 389, 300, 260, 209, 195, 156, 130, 97, 65, 56, 48, 43, 23, 17, 16, 15, 1};
+    auto wideSource = [](int x, int y) { return 0xFF000000u | uint32_t(y << 12 | x); };
+    const int dw = 1040, dh = 4;
+    for (int sourceWidth : kSourceWidths) {
+        DrawSurface s = patterned(sourceWidth, 5, wideSource);
+        const Rect from{sourceWidth - kBlock, 0, kBlock, 5};
+        for (int width : kDestinationWidths)
+            for (int x = 0; x <= 16; ++x) {
+                DrawSurface d = draw_create(dw, dh);
+                const Rect to{x, 1, width, 3};
+                const auto want = stretchModel(pixels(d), dw, dh, pixels(s), sourceWidth, 5, to, from);
+                draw_stretch(d, to.x, to.y, to.w, to.h, s, from.x, from.y, from.w, from.h);
+                EXPECT_EQ(pixels(d), want) << kBlock << " of a row of " << sourceWidth << " onto " << width << " at " << x;
+                draw_destroy(d);
+            }
+        draw_destroy(s);
+    }
+}
+
 TEST(ChangedArea, GathersEveryWriteUntilTakenAndCoversNewAndResizedSurfaces) {
     DrawSurface s = patterned(6, 5, srcPixel), d = draw_create(20, 10);
     EXPECT_EQ(draw_take_changed(d), (DrawRect{0, 0, 20, 10}));
