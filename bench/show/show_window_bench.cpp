@@ -1,8 +1,12 @@
 // The show against its goals at 1920 × 1080, everything measured side by side in
 // this one run, offscreen and, where Xvfb is installed, on an X server of its own:
 //   - a transition's frame on screen (the real show window, its flushes timed)
-//     against the floor: the engine alone on memory surfaces plus, on X, a
-//     shared-memory put of the rectangles that frame changed, on the same server;
+//     against the floor: on X, frame after frame, the engine's own frame drawn into
+//     a shared-memory segment of a minimal client, a put of the rectangles that
+//     frame changed and the wait for the server's word that it is done, into the
+//     same window, run for run in turn with the show; beside it the floor's two
+//     parts each timed alone (the engine on memory surfaces, the puts), whose sum
+//     leaves out what a put costs the frame after it;
 //   - the real program's resident memory idle between slides with a small and a
 //     4000 × 3000 picture (and at 3840 × 2160 on X), after some seconds of changing
 //     4000 × 3000 slides, and its peak while loading the large one, as measured;
@@ -16,7 +20,6 @@
 #include "effects/effect_list.h"
 #include "effects/vantor.h"
 #include "platform/draw/draw.h"
-#include "platform/x11/shm_presenter.h"
 #include "saver/core/password.h"
 #include "saver/show/frm_show.h"
 
@@ -31,6 +34,9 @@
 #include <QTest>
 #include <QTextStream>
 #include <fcntl.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -40,6 +46,7 @@
 #include <map>
 #include <optional>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <thread>
@@ -116,17 +123,12 @@ std::optional<Flushes> timeFrames(DrawSurface target, Run run) {
 
 double perFrame(const Flushes& f) { return std::chrono::duration<double>(f.last - f.first).count() / (f.count - 1); }
 
-// From the first picture to the second, as the show's frames go.
-double engineFrameSeconds(int16_t effect) {
-    DrawSurface d = screenOf(picturePixel), old = screenOf(picturePixel), p = screenOf(otherPixel);
-    std::vector<double> s;
-    for (int rep = 0; rep < 5; ++rep) {
-        draw_copy(d, 0, 0, kWidth, kHeight, old, 0, 0);
-        if (auto f = timeFrames(d, [&] { SHOWBMP(d, 0, 0, kWidth, kHeight, p, 0, 0, effect, 0, kGrain); }))
-            s.push_back(perFrame(*f));
-    }
-    for (DrawSurface k : {p, old, d}) draw_destroy(k);
-    return median(s);
+// The engine alone on memory surfaces: seconds per frame from `from` to `to`.
+std::optional<double> engineFrameSeconds(DrawSurface d, int16_t effect, DrawSurface from, DrawSurface to) {
+    draw_copy(d, 0, 0, kWidth, kHeight, from, 0, 0);
+    auto f = timeFrames(d, [&] { SHOWBMP(d, 0, 0, kWidth, kHeight, to, 0, 0, effect, 0, kGrain); });
+    if (!f) return std::nullopt;
+    return perFrame(*f);
 }
 
 // Best of a few copies of `bytes` between two touched buffers, hot in the cache.
@@ -174,79 +176,219 @@ morlo::core::AppState stateFor(const QString& directory) {
     return s;
 }
 
-struct Puts {
-    platform::x11::ShmPresenter* presenter = nullptr;
-    double seconds = 0;
-    int count = 0;
+// ---- The floor: a minimal client of its own --------------------------------------
+// What no presenter can beat: the engine's own frame drawn into one shared-memory
+// segment, then a put of the rectangles that frame changed and a wait for the
+// server's word that it has read them, on a connection of its own that nothing
+// else reads from.
+class FloorClient {
+public:
+    static std::unique_ptr<FloorClient> open(const QByteArray& display, uint32_t window, size_t bytes) {
+        auto f = std::unique_ptr<FloorClient>(new FloorClient);
+        f->c_ = xcb_connect(display.constData(), nullptr);
+        if (xcb_connection_has_error(f->c_)) return nullptr;
+        const xcb_query_extension_reply_t* shm = xcb_get_extension_data(f->c_, &xcb_shm_id);
+        if (!shm || !shm->present) return nullptr;
+        f->completion_ = uint8_t(shm->first_event + XCB_SHM_COMPLETION);
+        const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+        if (id < 0) return nullptr;
+        f->address_ = shmat(id, nullptr, 0);
+        f->seg_ = xcb_generate_id(f->c_);
+        xcb_generic_error_t* error = xcb_request_check(f->c_, xcb_shm_attach_checked(f->c_, f->seg_, uint32_t(id), 1));
+        shmctl(id, IPC_RMID, nullptr);
+        if (error || f->address_ == reinterpret_cast<void*>(-1)) {
+            std::free(error);
+            return nullptr;
+        }
+        xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(f->c_, xcb_get_geometry(f->c_, window), nullptr);
+        if (!g) return nullptr;
+        f->depth_ = g->depth;
+        std::free(g);
+        f->window_ = window;
+        f->gc_ = xcb_generate_id(f->c_);
+        const uint32_t noExposures = 0;
+        xcb_create_gc(f->c_, f->gc_, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+        f->memory_ = DrawMemory{f.get(), [](void* self, size_t) { return static_cast<FloorClient*>(self)->address_; },
+                                [](void*, void*) {}};
+        return f;
+    }
+    ~FloorClient() {
+        if (address_ && address_ != reinterpret_cast<void*>(-1)) shmdt(address_);
+        xcb_disconnect(c_);
+    }
+    const DrawMemory& memory() const { return memory_; }
+
+    void put(DrawSurface s, const std::vector<DrawRect>& rects) {
+        if (rects.empty()) return;
+        for (size_t i = 0; i < rects.size(); ++i) {
+            const DrawRect& r = rects[i];
+            xcb_shm_put_image(c_, window_, gc_, uint16_t(draw_width(s)), uint16_t(draw_height(s)), uint16_t(r.x),
+                              uint16_t(r.y), uint16_t(r.w), uint16_t(r.h), int16_t(r.x), int16_t(r.y), depth_,
+                              XCB_IMAGE_FORMAT_Z_PIXMAP, i + 1 == rects.size(), seg_, 0);
+        }
+        xcb_flush(c_);
+        while (xcb_generic_event_t* e = xcb_wait_for_event(c_)) {
+            const bool done = (e->response_type & 0x7F) == completion_;
+            std::free(e);
+            if (done) break;
+        }
+    }
+
+private:
+    FloorClient() = default;
+    xcb_connection_t* c_ = nullptr;
+    uint32_t window_ = 0, gc_ = 0, seg_ = 0;
+    uint8_t completion_ = 0, depth_ = 0;
+    void* address_ = nullptr;
+    DrawMemory memory_{};
 };
 
-void putChanged(void* context, DrawSurface s) {
-    auto* p = static_cast<Puts*>(context);
+// The rectangles each frame of a transition changes, as a surface that keeps them
+// finds them, frame by frame.
+struct FrameRects {
+    std::vector<std::vector<DrawRect>> frames;
+};
+
+void recordRects(void* context, DrawSurface s) {
     DrawRect rects[DRAW_MAX_CHANGED_RECTS];
     const int n = draw_take_changed_rects(s, rects);
-    const auto start = Clock::now();
-    p->presenter->put(s, rects, n);
-    p->seconds += std::chrono::duration<double>(Clock::now() - start).count();
-    ++p->count;
+    static_cast<FrameRects*>(context)->frames.emplace_back(rects, rects + n);
 }
 
-// Seconds per frame of shared-memory puts of what each frame of the effect changed
-// from the first picture to the second, into a window of the screen's size: the
-// engine draws into the segment, only the puts are timed.
-double putSeconds(int16_t effect) {
-    QWidget window;
-    window.setAttribute(Qt::WA_NativeWindow);
-    window.setGeometry(0, 0, kWidth, kHeight);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) return 0;
-    auto presenter = platform::x11::ShmPresenter::forWindow(uint32_t(window.winId()));
-    if (!presenter || !presenter->memory().allocate) return 0;
-    DrawSurface d = draw_create(kWidth, kHeight), old = screenOf(picturePixel), p = screenOf(otherPixel);
-    draw_set_memory(d, &presenter->memory());
+FrameRects rectsOf(int16_t effect, DrawSurface from, DrawSurface to) {
+    DrawSurface d = draw_create(kWidth, kHeight);
+    draw_copy(d, 0, 0, kWidth, kHeight, from, 0, 0);
     draw_keep_changed_rects(d, 1);
-    Puts puts{presenter.get()};
-    std::vector<double> s;
-    for (int rep = 0; rep < 5; ++rep) {
-        draw_set_flush_callback(d, nullptr, nullptr);
-        draw_copy(d, 0, 0, kWidth, kHeight, old, 0, 0);
-        draw_flush(d);
-        draw_take_changed(d);
-        draw_set_flush_callback(d, putChanged, &puts);
-        puts.seconds = 0;
-        puts.count = 0;
-        SHOWBMP(d, 0, 0, kWidth, kHeight, p, 0, 0, effect, 0, kGrain);
-        if (puts.count > 0) s.push_back(puts.seconds / puts.count);
-    }
-    draw_set_flush_callback(d, nullptr, nullptr);
-    draw_set_memory(d, nullptr);
-    for (DrawSurface k : {p, old, d}) draw_destroy(k);
-    return median(s);
+    FrameRects r;
+    draw_set_flush_callback(d, recordRects, &r);
+    SHOWBMP(d, 0, 0, kWidth, kHeight, to, 0, 0, effect, 0, kGrain);
+    draw_destroy(d);
+    return r;
 }
 
-// Child: each effect through the real show window, then on memory surfaces, then
-// (on X) the puts alone.
+struct FloorRun {
+    FloorClient* client;
+    const FrameRects* rects;
+    size_t frame = 0;
+};
+
+void putRecorded(void* context, DrawSurface s) {
+    auto* run = static_cast<FloorRun*>(context);
+    if (run->frame < run->rects->frames.size()) run->client->put(s, run->rects->frames[run->frame]);
+    ++run->frame;
+}
+
+// Seconds per frame of the floor: from `from` to `to` on the floor's surface, each
+// frame put as it is drawn.
+std::optional<double> floorFrameSeconds(FloorClient& client, DrawSurface d, int16_t effect, DrawSurface from,
+                                        DrawSurface to, const FrameRects& rects) {
+    draw_set_flush_callback(d, nullptr, nullptr);
+    draw_copy(d, 0, 0, kWidth, kHeight, from, 0, 0);
+    client.put(d, {DrawRect{0, 0, kWidth, kHeight}});
+    FloorRun run{&client, &rects};
+    draw_set_flush_callback(d, putRecorded, &run);
+    auto f = timeFrames(d, [&] { SHOWBMP(d, 0, 0, kWidth, kHeight, to, 0, 0, effect, 0, kGrain); });
+    draw_set_flush_callback(d, nullptr, nullptr);
+    if (!f) return std::nullopt;
+    return perFrame(*f);
+}
+
+// Seconds per frame of the puts alone, each frame's rectangles put after its frame
+// is drawn; only the puts are timed.
+struct TimedPuts {
+    FloorRun run;
+    double seconds = 0;
+};
+
+void putTimed(void* context, DrawSurface s) {
+    auto* t = static_cast<TimedPuts*>(context);
+    const auto start = Clock::now();
+    putRecorded(&t->run, s);
+    t->seconds += std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double putsAloneSeconds(FloorClient& client, DrawSurface d, int16_t effect, DrawSurface from, DrawSurface to,
+                        const FrameRects& rects) {
+    draw_set_flush_callback(d, nullptr, nullptr);
+    draw_copy(d, 0, 0, kWidth, kHeight, from, 0, 0);
+    client.put(d, {DrawRect{0, 0, kWidth, kHeight}});
+    TimedPuts t{{&client, &rects}};
+    draw_set_flush_callback(d, putTimed, &t);
+    SHOWBMP(d, 0, 0, kWidth, kHeight, to, 0, 0, effect, 0, kGrain);
+    draw_set_flush_callback(d, nullptr, nullptr);
+    return t.run.frame > 0 ? t.seconds / double(t.run.frame) : 0;
+}
+
+// Runs of each effect: at least eleven, and enough for 1500 frames, so that the few
+// frames of a blind are not decided by how warm the caches came to them.
+int runsFor(size_t frames) {
+    const int runs = std::max<int>(11, int(1500 / std::max<size_t>(frames, 1)));
+    return runs | 1;
+}
+
+// The median of a / b over runs side by side.
+double medianRatio(const std::vector<double>& a, const std::vector<double>& b) {
+    std::vector<double> r;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (b[i] > 0) r.push_back(a[i] / b[i]);
+    return median(r);
+}
+
+// Child: each effect through the real show window and, on X, through the floor's
+// client into the same window, turn about with the floor's two parts each alone:
+// the engine on memory surfaces, the puts after frames they do not time. Prints per
+// effect its frames, then the medians per frame of the show, the floor, and the
+// engine and the puts apart, and the show's against either floor, the median of the
+// runs side by side.
 int framesChild(int argc, char** argv, const QString& pictures) {
     QApplication app(argc, argv);
     const bool onX = QGuiApplication::platformName() == QLatin1String("xcb");
+    const QByteArray display = qgetenv("DISPLAY");
+    DrawSurface a = screenOf(picturePixel), b = screenOf(otherPixel), memory = draw_create(kWidth, kHeight);
     for (const int16_t number : kOnScreen) {
         const effects::Effect& e = effectNumbered(number);
         auto state = stateFor(pictures);
         state.tables.SlideTransitions.setRecord(0, {QString::number(e.listPosition), "0", QString::number(kGrain), "False"});
-        std::vector<double> screen;
+        const FrameRects forward = rectsOf(number, a, b), back = rectsOf(number, b, a);
+        std::vector<double> screen, floor, engine, put, apart;
         {
             morlo::show::frmShow show(state);
             show.show();
             if (!QTest::qWaitFor([&] { return show.ShowStarted; }, 5000)) return 1;
             show.Timer2.stop();
             show.Timer2_Timer();  // the first picture up, from black
-            for (int rep = 0; rep < 5; ++rep)
-                if (auto f = timeFrames(show.visibleArea.handle(), [&] { show.Timer2_Timer(); }))
-                    screen.push_back(perFrame(*f));
+            std::unique_ptr<FloorClient> client;
+            DrawSurface d = 0;
+            if (onX && show.Picture1->presentsFromSharedMemory()) {
+                client = FloorClient::open(display, uint32_t(show.Picture1->winId()), size_t(kWidth) * kHeight * 4);
+                d = draw_create(kWidth, kHeight);
+                if (client && !draw_set_memory(d, &client->memory())) client.reset();
+            }
+            // The show goes from a to b, then back; so does the rest after it.
+            for (int run = 0, runs = runsFor(forward.frames.size()); run < runs; ++run) {
+                const bool toB = run % 2 == 0;
+                const DrawSurface from = toB ? a : b, to = toB ? b : a;
+                const FrameRects& rects = toB ? forward : back;
+                const auto shown = timeFrames(show.visibleArea.handle(), [&] { show.Timer2_Timer(); });
+                const auto alone = engineFrameSeconds(memory, number, from, to);
+                if (!shown || !alone) continue;
+                screen.push_back(perFrame(*shown));
+                engine.push_back(*alone);
+                if (!client) continue;
+                const auto drawnAndPut = floorFrameSeconds(*client, d, number, from, to, rects);
+                const double puts = putsAloneSeconds(*client, d, number, from, to, rects);
+                floor.push_back(drawnAndPut.value_or(0));
+                put.push_back(puts);
+                apart.push_back(*alone + puts);
+            }
+            if (d) draw_set_memory(d, nullptr);
+            draw_destroy(d);
         }
-        std::printf("frame %d %.6f %.6f %.6f\n", number, median(screen), engineFrameSeconds(number),
-                    onX ? putSeconds(number) : 0.0);
+        std::printf("frame %d %zu %.6f %.6f %.6f %.6f %.4f %.4f\n", number, forward.frames.size(), median(screen),
+                    median(floor), median(engine), median(put), medianRatio(screen, floor), medianRatio(screen, apart));
         std::fflush(stdout);
     }
+    for (DrawSurface k : {a, b, memory}) draw_destroy(k);
     return 0;
 }
 
@@ -497,6 +639,26 @@ struct Xvfb {
     QByteArray display;
 };
 
+// Given three CPUs or more (taskset), the X server gets the last of them to itself
+// and the bench, with all it starts, the others: server and clients then neither
+// take turns on one core nor trade cores while they are timed.
+std::optional<cpu_set_t> serverCpu;
+
+void splitCpus() {
+    cpu_set_t all;
+    if (sched_getaffinity(0, sizeof all, &all) != 0 || CPU_COUNT(&all) < 3) return;
+    int last = CPU_SETSIZE - 1;
+    while (!CPU_ISSET(last, &all)) --last;
+    cpu_set_t server;
+    CPU_ZERO(&server);
+    CPU_SET(last, &server);
+    CPU_CLR(last, &all);
+    if (sched_setaffinity(0, sizeof all, &all) != 0) return;
+    serverCpu = server;
+    std::printf("Xvfb on CPU %d, the bench and the programs it starts on the %d others it was given\n", last,
+                CPU_COUNT(&all));
+}
+
 std::optional<Xvfb> startXvfb(const char* screen = "1920x1080x24") {
     const QString server = QStandardPaths::findExecutable("Xvfb");
     if (server.isEmpty()) return std::nullopt;
@@ -505,6 +667,7 @@ std::optional<Xvfb> startXvfb(const char* screen = "1920x1080x24") {
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
+        if (serverCpu) sched_setaffinity(0, sizeof *serverCpu, &*serverCpu);
         const int devnull = ::open("/dev/null", O_WRONLY);
         dup2(devnull, 2);
         const QByteArray exe = server.toLocal8Bit(), fd = QByteArray::number(fds[1]);
@@ -531,8 +694,10 @@ struct Platform {
 };
 
 struct Frame {
-    double screen = 0, engine = 0, put = 0;
-    double floor() const { return engine + put; }
+    int frames = 0;
+    double screen = 0, floor = 0;  // per frame, each the median of its runs
+    double engine = 0, put = 0;    // the floor's two parts, each measured alone
+    double ratio = 0, ratioApart = 0;  // the show's against the floor, and against the parts' sum
 };
 
 struct Figures {
@@ -554,8 +719,9 @@ Figures measure(const Platform& p, const QString& self, const QString& program, 
     child.waitForFinished(300000);
     for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> w = line.split(' ');
-        if (w.size() == 5 && w[0] == "frame")
-            f.frames[int16_t(w[1].toInt())] = {w[2].toDouble(), w[3].toDouble(), w[4].toDouble()};
+        if (w.size() == 9 && w[0] == "frame")
+            f.frames[int16_t(w[1].toInt())] = {w[2].toInt(),    w[3].toDouble(), w[4].toDouble(), w[5].toDouble(),
+                                               w[6].toDouble(), w[7].toDouble(), w[8].toDouble()};
     }
     f.small = idleShow(program, dirs.small, p.env);
     f.large = idleShow(program, dirs.large, p.env);
@@ -611,6 +777,7 @@ int main(int argc, char** argv) {
     Platform offscreen{"offscreen", base, {}};
     offscreen.env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + screen);
     platforms.push_back(offscreen);
+    splitCpus();
     const std::optional<Xvfb> x = startXvfb();
     auto onServer = [&](const Xvfb& server) {
         Platform onX{"X (Xvfb " + QString::fromLatin1(server.display) + ")", base, server.display};
@@ -642,10 +809,14 @@ int main(int argc, char** argv) {
         QStringList cells;
         for (const Figures& f : figures) {
             const Frame fr = f.frames.count(e) ? f.frames.at(e) : Frame{};
-            cells << num(fr.screen * 1e3, 2) + " / " + num(fr.engine * 1e3, 2) + " + " + num(fr.put * 1e3, 2) + " ms (" +
-                         num(fr.floor() > 0 ? fr.screen / fr.floor() : 0, 2) + "x)";
+            if (fr.floor > 0)
+                cells << num(fr.screen * 1e3, 2) + " / " + num(fr.floor * 1e3, 2) + " ms (" + num(fr.ratio, 2) +
+                             "x); parts " + num(fr.engine * 1e3, 2) + " + " + num(fr.put * 1e3, 2) + " (" +
+                             num(fr.ratioApart, 2) + "x)";
+            else
+                cells << num(fr.screen * 1e3, 2) + " / engine " + num(fr.engine * 1e3, 2) + " ms";
         }
-        row((std::string(effectNumbered(e).name) + ": on screen / engine + put").c_str(), cells);
+        row((std::string(effectNumbered(e).name) + ": frame on screen / floor").c_str(), cells);
     }
     auto each = [&](auto cell) {
         QStringList cells;
@@ -674,8 +845,11 @@ int main(int argc, char** argv) {
 
     // The goals, judged on X where it ran, else offscreen.
     const Figures& g = figures.back();
-    double worstFrame = 0;
-    for (const auto& [e, f] : g.frames) worstFrame = std::max(worstFrame, f.floor() > 0 ? f.screen / f.floor() : 0);
+    double worstFrame = 0, worstApart = 0;
+    for (const auto& [e, f] : g.frames) {
+        worstFrame = std::max(worstFrame, f.ratio);
+        worstApart = std::max(worstApart, f.ratioApart);
+    }
     double lowestStretch = 100;
     for (const auto& [e, s] : stretchShare) lowestStretch = std::min(lowestStretch, s);
     const double peakBeyondIdle = g.large.memory.peakMb - g.large.memory.residentMb;
@@ -686,6 +860,8 @@ int main(int argc, char** argv) {
     };
     std::vector<Goal> goals{
         {"1 frame on screen / floor (worst)", num(worstFrame, 2) + "x", "<= 1.3x", worstFrame > 0 && worstFrame <= 1.3},
+        {"- the same / the floor's parts timed apart", num(worstApart, 2) + "x", "(1.3x)",
+         worstApart > 0 && worstApart <= 1.3},
         {"4 resident idle at 1920x1080", num(g.small.memory.residentMb) + " MB", "<= 45 MB", g.small.memory.residentMb <= 45},
         {"4 peak loading 4000x3000 beyond its idle", num(peakBeyondIdle) + " MB", "<= 15 MB", peakBeyondIdle <= 15},
         {"5 stretches, share of memcpy bandwidth (lowest)", num(lowestStretch) + " %", ">= 50 %", lowestStretch >= 50},

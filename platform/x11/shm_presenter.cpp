@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -31,16 +32,14 @@ bool takesSurfacePixels(xcb_connection_t* c, xcb_visualid_t visual, uint8_t dept
     return false;
 }
 
-bool serverHasShm(xcb_connection_t* c) {
-    xcb_shm_query_version_reply_t* r = xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr);
-    const bool has = r != nullptr;
-    std::free(r);
-    return has;
-}
+// Until the server has carried out every request sent before on `c`.
+void sync(xcb_connection_t* c) { std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
 
 }  // namespace
 
 std::unique_ptr<ShmPresenter> ShmPresenter::forWindow(uint32_t window) {
+    // Asked on the application's connection, where the window was made: its answer
+    // also says that the server has the window.
     xcb_connection_t* c = xConnection();
     if (!c || !window) return nullptr;
     xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
@@ -51,11 +50,16 @@ std::unique_ptr<ShmPresenter> ShmPresenter::forWindow(uint32_t window) {
     std::free(g);
     std::free(a);
     if (!fits) return nullptr;
-    return std::unique_ptr<ShmPresenter>(new ShmPresenter(c, window, depth));
+    xcb_connection_t* own = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(own)) {
+        xcb_disconnect(own);
+        return nullptr;
+    }
+    return std::unique_ptr<ShmPresenter>(new ShmPresenter(own, window, depth));
 }
 
-ShmPresenter::ShmPresenter(xcb_connection_t* c, uint32_t window, uint8_t depth)
-    : c_(c), window_(window), depth_(depth) {
+ShmPresenter::ShmPresenter(xcb_connection_t* own, uint32_t window, uint8_t depth)
+    : c_(own), window_(window), depth_(depth) {
     gc_ = xcb_generate_id(c_);
     const uint32_t noExposures = 0;
     xcb_create_gc(c_, gc_, window_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
@@ -63,18 +67,17 @@ ShmPresenter::ShmPresenter(xcb_connection_t* c, uint32_t window, uint8_t depth)
     const uint32_t black[] = {0, 0};
     xcb_create_gc(c_, blackGc_, window_, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, black);
     maxRequestBytes_ = xcb_get_maximum_request_length(c_) * 4;
-    shm_ = serverHasShm(c_);
-    if (shm_) memory_ = DrawMemory{this, &ShmPresenter::allocate, &ShmPresenter::release};
+    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c_, &xcb_shm_id);
+    shm_ = shm && shm->present;
+    if (!shm_) return;
+    completion_ = uint8_t(shm->first_event + XCB_SHM_COMPLETION);
+    memory_ = DrawMemory{this, &ShmPresenter::allocate, &ShmPresenter::release};
 }
 
+// The server lets go of the segments and the graphics contexts with the connection.
 ShmPresenter::~ShmPresenter() {
-    for (const Segment& s : segments_) {
-        xcb_shm_detach(c_, s.id);
-        shmdt(s.address);
-    }
-    xcb_free_gc(c_, gc_);
-    xcb_free_gc(c_, blackGc_);
-    xcb_flush(c_);
+    xcb_disconnect(c_);
+    for (const Segment& s : segments_) shmdt(s.address);
 }
 
 void* ShmPresenter::allocate(void* context, size_t bytes) {
@@ -110,8 +113,9 @@ void ShmPresenter::release(void* context, void* block) {
     const auto s = std::find_if(self->segments_.begin(), self->segments_.end(),
                                 [block](const Segment& k) { return k.address == block; });
     if (s == self->segments_.end()) return;
+    // Detached on the server before the memory goes here.
     xcb_shm_detach(self->c_, s->id);
-    xcb_flush(self->c_);
+    sync(self->c_);
     shmdt(s->address);
     self->segments_.erase(s);
 }
@@ -133,26 +137,16 @@ void ShmPresenter::putPlain(DrawSurface s, const DrawRect& r) {
 }
 
 void ShmPresenter::put(DrawSurface s, const DrawRect* rects, int count) {
+    if (std::exchange(windowChanged_, false)) sync(xConnection());
     const int w = draw_width(s), h = draw_height(s);
     const uint32_t* pixels = draw_pixels(s);
     const auto segment = std::find_if(segments_.begin(), segments_.end(),
                                       [pixels](const Segment& k) { return k.address == pixels; });
+    // First what lies beyond the surface (windows start at (0, 0): right of it or
+    // below), so that the last put's word also covers the black.
     std::vector<xcb_rectangle_t> beyond;
     for (int i = 0; i < count; ++i) {
         const DrawRect& r = rects[i];
-        // The part on the surface, then what lies beyond it.
-        const int x0 = std::clamp(r.x, 0, w), x1 = std::clamp(r.x + r.w, 0, w);
-        const int y0 = std::clamp(r.y, 0, h), y1 = std::clamp(r.y + r.h, 0, h);
-        if (x1 > x0 && y1 > y0) {
-            const DrawRect in{x0, y0, x1 - x0, y1 - y0};
-            if (segment != segments_.end())
-                xcb_shm_put_image(c_, window_, gc_, uint16_t(w), uint16_t(h), uint16_t(in.x), uint16_t(in.y),
-                                  uint16_t(in.w), uint16_t(in.h), int16_t(in.x), int16_t(in.y), depth_,
-                                  XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment->id, 0);
-            else
-                putPlain(s, in);
-        }
-        // Windows start at (0, 0): what lies beyond the surface is right of it or below.
         auto add = [&](int ax, int ay, int bx, int by) {
             if (bx > ax && by > ay) beyond.push_back({int16_t(ax), int16_t(ay), uint16_t(bx - ax), uint16_t(by - ay)});
         };
@@ -161,8 +155,42 @@ void ShmPresenter::put(DrawSurface s, const DrawRect* rects, int count) {
         add(r.x, std::max(r.y, h), std::min(right, std::max(r.x, w)), bottom);
     }
     if (!beyond.empty()) xcb_poly_fill_rectangle(c_, window_, blackGc_, uint32_t(beyond.size()), beyond.data());
-    // A reply comes only after the server has carried out the puts before it.
-    std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    std::vector<DrawRect> in;
+    for (int i = 0; i < count; ++i) {
+        const DrawRect& r = rects[i];
+        const int x0 = std::clamp(r.x, 0, w), x1 = std::clamp(r.x + r.w, 0, w);
+        const int y0 = std::clamp(r.y, 0, h), y1 = std::clamp(r.y + r.h, 0, h);
+        if (x1 > x0 && y1 > y0) in.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    if (segment == segments_.end() || in.empty()) {
+        for (const DrawRect& r : in) putPlain(s, r);
+        // A reply comes only after the server has carried out the puts before it.
+        sync(c_);
+        return;
+    }
+    uint32_t last = 0;
+    for (size_t i = 0; i < in.size(); ++i) {
+        const DrawRect& r = in[i];
+        const bool tell = i + 1 == in.size();
+        last = xcb_shm_put_image(c_, window_, gc_, uint16_t(w), uint16_t(h), uint16_t(r.x), uint16_t(r.y),
+                                 uint16_t(r.w), uint16_t(r.h), int16_t(r.x), int16_t(r.y), depth_,
+                                 XCB_IMAGE_FORMAT_Z_PIXMAP, tell, segment->id, 0)
+                   .sequence;
+    }
+    waitForCompletion(last);
+}
+
+// The server tells when the last put is done, and a put that failed (the window gone)
+// comes back as its error instead; a connection that broke tells nothing more.
+void ShmPresenter::waitForCompletion(uint32_t lastPut) {
+    xcb_flush(c_);
+    while (xcb_generic_event_t* e = xcb_wait_for_event(c_)) {
+        const uint8_t type = e->response_type & 0x7F;
+        const bool done = type == completion_ ||
+                          (type == 0 && reinterpret_cast<xcb_generic_error_t*>(e)->full_sequence == lastPut);
+        std::free(e);
+        if (done) return;
+    }
 }
 
 void keepBlack(uint32_t window) {

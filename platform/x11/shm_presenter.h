@@ -1,6 +1,8 @@
 // A drawing surface presented in an X window from shared memory: the surface's pixels
 // live in MIT-SHM segments the X server reads, so what the engine draws reaches the
-// window in the server's one copy, sent as the rectangles that changed.
+// window in the server's one copy, sent as the rectangles that changed. The puts go
+// on a connection of the presenter's own, whose answers no other thread reads: the
+// server's word that a put is done wakes the drawing thread itself.
 #pragma once
 
 #include "platform/draw/draw.h"
@@ -31,22 +33,29 @@ public:
     // next frame may be drawn over them.
     void put(DrawSurface s, const DrawRect* rects, int count);
 
+    // The window was mapped or changed on the application's connection: the next put
+    // waits until the server has carried that out, or the put would land before it.
+    void followWindowChange() { windowChanged_ = true; }
+
 private:
     struct Segment {
         void* address = nullptr;
         uint32_t id = 0;  // the server's name for it
     };
-    ShmPresenter(xcb_connection_t* c, uint32_t window, uint8_t depth);
+    ShmPresenter(xcb_connection_t* own, uint32_t window, uint8_t depth);
     static void* allocate(void* context, size_t bytes);
     static void release(void* context, void* block);
     void putPlain(DrawSurface s, const DrawRect& r);
+    void waitForCompletion(uint32_t lastPut);
 
-    xcb_connection_t* c_;
+    xcb_connection_t* c_;  // the presenter's own
     uint32_t window_;
     uint8_t depth_;
+    uint8_t completion_ = 0;  // the type of the server's event that a put is done
     uint32_t gc_ = 0, blackGc_ = 0;
     uint32_t maxRequestBytes_ = 0;
     bool shm_ = false;
+    bool windowChanged_ = true;
     std::vector<Segment> segments_;
     DrawMemory memory_{};
 };

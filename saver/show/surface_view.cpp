@@ -55,6 +55,17 @@ void SurfaceView::paintEvent(QPaintEvent* event) {
     for (const QRect& part : event->region()) p.drawImage(part.topLeft(), image, part);
 }
 
+// Qt maps and sizes the window on its own connection, the puts go on the presenter's.
+void SurfaceView::showEvent(QShowEvent* event) {
+    if (presenter_) presenter_->followWindowChange();
+    QWidget::showEvent(event);
+}
+
+void SurfaceView::resizeEvent(QResizeEvent* event) {
+    if (presenter_) presenter_->followWindowChange();
+    QWidget::resizeEvent(event);
+}
+
 void SurfaceView::onFlush(void* context, DrawSurface s) {
     auto* view = static_cast<SurfaceView*>(context);
     // What the frame changed; a frame that changed nothing is on screen already.

@@ -106,6 +106,30 @@ TEST_P(OnX, BeyondTheSurfaceTheWindowIsBlack) {
         }
 }
 
+// Any client may destroy any window: a flush then still returns, though the server
+// tells of no put done.
+TEST_P(OnX, AFlushReturnsWhenAnotherClientDestroyedTheWindow) {
+    PrintSurface visible(kWidth, kHeight, QStringLiteral("MS Sans Serif"), 10);
+    QWidget window;
+    window.resize(kWidth, kHeight);
+    SurfaceView view(visible, &window);
+    view.setGeometry(0, 0, kWidth, kHeight);
+    ASSERT_TRUE(view.presentFromSharedMemory());
+    if (!GetParam().sharedMemory) draw_set_memory(visible.handle(), nullptr);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(other), 0);
+    xcb_destroy_window(other, uint32_t(view.winId()));
+    std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+    xcb_disconnect(other);
+    int frames = 0;
+    view.onFrame = [&] { ++frames; };
+    draw_fill_black(visible.handle(), 0, 0, kWidth, kHeight);
+    draw_flush(visible.handle());
+    EXPECT_EQ(frames, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, OnX,
                          testing::Values(Path{"from shared memory", true}, Path{"by plain puts", false}));
 
