@@ -6,10 +6,11 @@
 // are loaded one at a time into all lanes and blended, which beats a hardware gather.
 // Where it has AVX-512 and each group of sixteen destination pixels comes from a
 // window of at most eight registers of sixteen source pixels (enlargements and
-// shrinks to about a seventh, most of a stretch's pixels), a group is one permute of
-// two registers per pair, blended. Windows start on multiples of sixteen columns and
-// the groups on the destination's 64-byte lines: here a load or store across two
-// lines costs nearly two, and a shrink's frame is bound by moving lines.
+// shrinks to an eighth, most of a stretch's pixels), a group is one permute of two
+// registers per pair, blended. Windows start on multiples of sixteen columns where
+// the group allows, and the groups on the destination's 64-byte lines: here a load
+// or store across two lines costs nearly two, and a shrink's frame is bound by
+// moving lines.
 // Elsewhere, and for the pixels before and after the groups, one pixel at a time.
 #include "platform/draw/row_sampler.h"
 
@@ -52,26 +53,26 @@ RowSampler::RowSampler(std::vector<int32_t> columns, int64_t rowWidth, int64_t l
     lead = std::min(lead, n);
     const int64_t whole16 = (n - lead) / kSixteen * kSixteen;
     if (machineHasAvx512() && whole16 > 0) {
-        // Windows start on multiples of sixteen columns, so that their loads fall on
-        // whole lines wherever the rows do.
-        int64_t reach = 0;
+        int64_t span = 0;
         for (int64_t k = lead; k < lead + whole16; k += kSixteen)
-            reach = std::max<int64_t>(reach, columns_[size_t(k)] % kSixteen + columns_[size_t(k + kSixteen - 1)] -
-                                                 columns_[size_t(k)] + 1);
-        const int64_t registers = reach <= 2 * kSixteen   ? 2
-                                  : reach <= 3 * kSixteen ? 3
-                                  : reach <= 4 * kSixteen ? 4
-                                                          : 8;
+            span = std::max<int64_t>(span, columns_[size_t(k + kSixteen - 1)] - columns_[size_t(k)] + 1);
+        const int64_t registers = span <= 2 * kSixteen   ? 2
+                                  : span <= 3 * kSixteen ? 3
+                                  : span <= 4 * kSixteen ? 4
+                                                         : 8;
         const int64_t window = registers * kSixteen;
-        if (reach <= window && window <= rowWidth) {
+        if (span <= window && window <= rowWidth) {
             registers16_ = int(registers);
             lead_ = lead;
             starts16_.reserve(size_t(whole16 / kSixteen));
             lanes16_.reserve(size_t(whole16));
             for (int64_t k = lead; k < lead + whole16; k += kSixteen) {
-                // Never past the row's end, as the windows of eight.
-                const int32_t start =
-                    int32_t(std::min<int64_t>(columns_[size_t(k)] / kSixteen * kSixteen, rowWidth - window));
+                // On a multiple of sixteen columns where the group still fits, so that
+                // the loads fall on whole lines wherever the rows do; never past the
+                // row's end, as the windows of eight.
+                const int64_t first = columns_[size_t(k)], whole = first / kSixteen * kSixteen;
+                const bool fits = columns_[size_t(k + kSixteen - 1)] < whole + window;
+                const int32_t start = int32_t(std::min<int64_t>(fits ? whole : first, rowWidth - window));
                 starts16_.push_back(start);
                 for (int64_t i = k; i < k + kSixteen; ++i) lanes16_.push_back(columns_[size_t(i)] - start);
             }

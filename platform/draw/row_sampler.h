@@ -39,8 +39,8 @@ private:
     std::vector<int32_t> lanes_;   // per group: eight offsets into the windows of their halves
     // With AVX-512, where each group of sixteen destination pixels after the lead
     // reads from a window of at most 128 source pixels (enlargements and shrinks to
-    // about a seventh): the window's registers of sixteen (2, 3, 4 or 8; 0 without
-    // such a plan), where each group's window starts and the sixteen offsets into it.
+    // an eighth): the window's registers of sixteen (2, 3, 4 or 8; 0 without such a
+    // plan), where each group's window starts and the sixteen offsets into it.
     int registers16_ = 0;
     int64_t lead_ = 0;
     std::vector<int32_t> starts16_, lanes16_;
