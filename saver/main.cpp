@@ -10,8 +10,8 @@
 #include "saver/core/end_signals.h"
 #include "saver/core/startup.h"
 #include "saver/core/usage.h"
-#include "saver/guard/guard.h"
 #include "saver/guard/guard_link.h"
+#include "saver/guard/guard_start.h"
 #include "saver/setup/frm_setup.h"
 #include "saver/setup/help_window.h"
 #include "saver/show/frm_show.h"
@@ -120,8 +120,8 @@ int main(int argc, char** argv) {
     };
     // The guard holds the X server; elsewhere (Wayland) there is nothing it could hold.
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        modes.guardShow = [](morlo::core::AppState& state) {
-            return morlo::guard::runGuard(state, QCoreApplication::applicationFilePath());
+        modes.guardShow = [](morlo::core::AppState& state, const morlo::core::SingleInstance& instance) {
+            return morlo::guard::becomeGuard(state, instance, QCoreApplication::applicationFilePath());
         };
     }
     modes.guardedWindow = [&link](morlo::core::AppState& state, quint32 window) {

@@ -38,6 +38,10 @@ public:
     bool acquire();
     // Whether this process holds the lock (after acquire).
     bool locked() const { return fd_ >= 0; }
+    // The lock's descriptor (-1 for none) and the socket's, for a process this one
+    // turns into.
+    int lockDescriptor() const { return fd_; }
+    qintptr serverDescriptor() const { return server_.socketDescriptor(); }
 
     // From a second process: asks the running one to raise its window.
     platform::errors::Code activateRunning() const;

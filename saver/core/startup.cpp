@@ -158,7 +158,7 @@ int Main(const QStringList& arguments, const QString& executableDir, const Modes
                                     platform::forms::Icon::Exclamation);
             code = kPasswordNeedsX;
         } else if (protectedShow && modes.guardShow) {
-            code = modes.guardShow(state);
+            code = modes.guardShow(state, instance);
         } else {
             loadTables(state);
             if (show) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "saver/core/app_state.h"
+#include "saver/core/single_instance.h"
 
 #include <QStringList>
 #include <functional>
@@ -16,9 +17,9 @@ struct Modes {
     // Runs the show in X window `window` (0: the root window) until it ends; returns
     // the exit code.
     std::function<int(AppState&, quint32 window)> hackWindow = {};
-    // A protected show: runs the guard, which runs the show as its child; returns the
-    // exit code.
-    std::function<int(AppState&)> guardShow = {};
+    // A protected show: runs the guard, which runs the show as its child and holds the
+    // instance lock from here on; returns the exit code.
+    std::function<int(AppState&, const SingleInstance&)> guardShow = {};
     // The show as the guard's child, drawn into the guard's X window `window`.
     std::function<void(AppState&, quint32 window)> guardedWindow = {};
 };

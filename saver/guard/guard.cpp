@@ -21,8 +21,6 @@
 
 #include <QEventLoop>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
@@ -151,7 +149,6 @@ private:
             return;
         }
         if (!prompt_->isVisible()) showPrompt();
-        prompt_->txtPwd->setFocus();
     }
 
     void lost() {
@@ -164,12 +161,12 @@ private:
     void makePrompt() {
         prompt_ = std::make_unique<GuardPrompt>(state_);
         prompt_->unlocked = [this] { loop_.exit(0); };
+        prompt_->keyed = [this](QKeyEvent* e) { key(e, true); };
         covers_.primary()->hold(prompt_.get());
     }
 
     void showPrompt() {
         prompt_->show();
-        prompt_->txtPwd->setFocus();
         covers_.showPointer(true);
         promptTime_.start();
         above_.check();
@@ -179,8 +176,7 @@ private:
     // brings it back, empty.
     void hidePrompt() {
         prompt_->hide();
-        prompt_->txtPwd->clear();
-        prompt_->lblMsg->setText(kShowStoppedMessage);
+        prompt_->reset();
         covers_.showPointer(false);
     }
 

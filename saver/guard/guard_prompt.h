@@ -4,36 +4,55 @@
 // after a wrong one the next waits, see PasswordGate); only the right one unlocks.
 // There is no Cancel: there is no show to go back to. It has no menu or other popup
 // of its own (one would take a grab of its own and drop the guard's on closing).
+// Drawn by the guard itself, a window of Qt's GUI layer and no widget: the guard
+// loads no widget library for it.
 #pragma once
 
 #include "saver/core/app_state.h"
 
-#include <QFrame>
+#include <QRasterWindow>
+#include <QString>
 #include <functional>
 
-class QLabel;
-class QLineEdit;
+class QKeyEvent;
 
 namespace morlo::guard {
 
 inline const QString kShowStoppedMessage =
     QStringLiteral("The slideshow has stopped.  Type the password and press Enter to unlock.");
 
-class GuardPrompt : public QFrame {
+class GuardPrompt : public QRasterWindow {
 public:
     explicit GuardPrompt(const morlo::core::AppState& state);
 
-    QLabel* lblMsg;
-    QLineEdit* txtPwd;
     std::function<void()> unlocked;
+    // Keys the X server gives the prompt's own window (the pointer over it), which
+    // count as typed on the covers.
+    std::function<void(QKeyEvent*)> keyed;
 
-    // A key the user typed anywhere on the covers, given to the entry.
+    // A key the user typed anywhere on the covers: edits the entry, or Enter has it
+    // checked.
     void type(const QKeyEvent& event);
+    // Empty again, with the first message.
+    void reset();
+
+    QString message() const { return message_; }
+    QString typed() const { return typed_; }
+    int cursor() const { return cursor_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     void check();
+    void say(const QString& message);
 
     const morlo::core::AppState& state_;
+    QString message_ = kShowStoppedMessage;
+    QString typed_;
+    int cursor_ = 0;
     bool checkAgain_ = false;
 };
 

@@ -5,8 +5,9 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QRasterWindow>
 #include <QScreen>
 #include <algorithm>
 
@@ -17,10 +18,33 @@ constexpr int kTextWidth = 640;
 constexpr int kTextHeight = 80;
 }  // namespace
 
+// White words on black, centred and wrapped; it takes no focus.
+class CoverText : public QRasterWindow {
+public:
+    explicit CoverText(QSize size) {
+        setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+        resize(size);
+    }
+    void setText(const QString& text) {
+        text_ = text;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(QRect(QPoint(0, 0), size()), Qt::black);
+        p.setPen(Qt::white);
+        p.drawText(QRect(QPoint(0, 0), size()), Qt::AlignCenter | Qt::TextWordWrap, text_);
+    }
+
+private:
+    QString text_;
+};
+
 ScreenCover::ScreenCover(QScreen* screen, bool primary, CoverInput input)
     : screen_(screen), primary_(primary), input_(std::move(input)) {
-    // The caption a second start raises and the end-to-end suite looks for.
-    if (primary) setTitle(QStringLiteral("Morlo Slideshow Screensaver"));
+    if (primary) setTitle(kPrimaryCoverTitle);
     setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
     setScreen(screen);
     setGeometry(screen->geometry());
@@ -38,11 +62,9 @@ void ScreenCover::mouseMoveEvent(QMouseEvent* event) { input_.mouse(event, prima
 void ScreenCover::mousePressEvent(QMouseEvent* event) { input_.mouse(event, primary_); }
 void ScreenCover::mouseReleaseEvent(QMouseEvent* event) { input_.mouse(event, primary_); }
 
-void ScreenCover::hold(QWidget* w) {
-    w->setAttribute(Qt::WA_NativeWindow);
-    w->winId();
-    w->windowHandle()->setParent(this);
-    w->move((width() - w->width()) / 2, (height() - w->height()) / 2);
+void ScreenCover::hold(QWindow* w) {
+    w->setParent(this);
+    w->setPosition((width() - w->width()) / 2, (height() - w->height()) / 2);
 }
 
 void ScreenCover::say(const QString& text) {
@@ -51,12 +73,7 @@ void ScreenCover::say(const QString& text) {
         return;
     }
     if (!text_) {
-        text_ = std::make_unique<QLabel>();
-        text_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-        text_->setAlignment(Qt::AlignCenter);
-        text_->setWordWrap(true);
-        text_->setStyleSheet(QStringLiteral("background: black; color: white;"));
-        text_->resize(std::min(kTextWidth, width()), kTextHeight);
+        text_ = std::make_unique<CoverText>(QSize(std::min(kTextWidth, width()), kTextHeight));
         hold(text_.get());
     }
     text_->setText(text);

@@ -9,16 +9,21 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QWindow>
 #include <functional>
 #include <memory>
 #include <vector>
 
-class QLabel;
 class QScreen;
-class QWidget;
 
 namespace morlo::show {
+
+class CoverText;
+
+// The primary cover's caption, which a second start raises and the end-to-end suite
+// looks for.
+inline const QString kPrimaryCoverTitle = QStringLiteral("Morlo Slideshow Screensaver");
 
 struct CoverInput {
     std::function<void(QKeyEvent*, bool primary)> key;
@@ -33,7 +38,7 @@ public:
     bool primary() const { return primary_; }
 
     // `w` drawn in the middle of the cover, inside it, until it is deleted.
-    void hold(QWidget* w);
+    void hold(QWindow* w);
     // A line of white text in the middle; none for an empty one.
     void say(const QString& text);
 
@@ -49,7 +54,7 @@ private:
     QScreen* screen_;
     bool primary_;
     CoverInput input_;
-    std::unique_ptr<QLabel> text_;
+    std::unique_ptr<CoverText> text_;
 };
 
 class ScreenCovers : public QObject {

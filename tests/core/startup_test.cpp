@@ -119,7 +119,7 @@ TEST_F(Startup, AProtectedShowDoesNotStartInAWaylandSession) {
         boxes_.clear();
         bool ran = false;
         Modes modes{[&](AppState&) { ran = true; }, [](AppState&) {}};
-        modes.guardShow = [&](AppState&) {
+        modes.guardShow = [&](AppState&, const SingleInstance&) {
             ran = true;
             return 0;
         };

@@ -218,6 +218,26 @@ TEST(OneGuard, TwoStartsWithNoPlaceForALockMakeOneGuard) {
     setImmutable(dir.path(), false);
 }
 
+// Without its guard (an installation with the file gone) a protected show does not
+// start: it locks nothing, holds nothing and says why.
+TEST(GuardMissing, AProtectedShowLocksNothingAndSaysWhy) {
+    XServer x;
+    ProgramDir dir;
+    ASSERT_TRUE(x.ok());
+    dir.picture("a.bmp", 40, 40, kMagenta);
+    dir.protect("Secret");
+    dir.write();
+    Morlo morlo(x, dir, {"/S"}, {"MORLO_GUARD=" + dir.path() + "/no-such-guard"});
+    EXPECT_EQ(morlo.waitForExit(10s), 3);
+    EXPECT_FALSE(x.hasWindow(kShowTitle));
+    const OtherClient other(x);
+    EXPECT_FALSE(other.keyboardRefused());
+    EXPECT_FALSE(other.pointerRefused());
+    std::ifstream in(dir.path() + "/morlo.log");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("the guard could not start"), std::string::npos) << log;
+}
+
 // In a Wayland session the protected show does not start: a box and stderr say the
 // password needs an X session, and no guard holds anything. The unprotected show runs.
 TEST(Wayland, AProtectedShowDoesNotStartAndSaysWhy) {

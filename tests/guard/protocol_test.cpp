@@ -1,5 +1,7 @@
 // The guard's lines: what the guard writes for a key or the mouse comes back as the
-// same input on the show's side; a line cut short or garbled carries nothing.
+// same input on the show's side; a line cut short or garbled carries nothing. What
+// the program hands the guard it turns into comes back whole, or not at all.
+#include "saver/guard/handover.h"
 #include "saver/guard/protocol.h"
 
 #include <QKeyEvent>
@@ -75,6 +77,34 @@ TEST(Protocol, WindowsListsOnlyWholeIds) {
     EXPECT_EQ(windowsOf(windowsLine({7, 4294967295u})), (std::vector<quint32>{7, 4294967295u}));
     for (const char* bad : {"windows 0", "windows x", "windows 4294967296", "windows -1", "window 3", "windows  3"})
         EXPECT_FALSE(windowsOf(bad).has_value()) << bad;
+}
+
+TEST(Handover, EveryFieldComesBackAsItWas) {
+    const Handover cases[] = {
+        {QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$abc$def"), QStringLiteral("Wrong!"),
+         QStringLiteral("/run/user/1000/morlo-1.lock"), QStringLiteral("/run/user/1000/morlo-1.socket")},
+        {QString(), QString(), QString(), QString()},
+        {QStringLiteral("a\nb%0A c"), QStringLiteral("é ü\r\n%%"), QStringLiteral("/tmp/with space/x.lock"),
+         QStringLiteral("/tmp/ünï.socket")},
+    };
+    for (const Handover& h : cases) {
+        const QByteArray text = handoverText(h);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(text.count('\n'), 4);
+        const auto back = handoverOf(text);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->password, h.password);
+        EXPECT_EQ(back->wrongMessage, h.wrongMessage);
+        EXPECT_EQ(back->lockPath, h.lockPath);
+        EXPECT_EQ(back->serverPath, h.serverPath);
+    }
+}
+
+TEST(Handover, ATextCutShortOrLongerIsNone) {
+    const QByteArray whole = handoverText({QStringLiteral("p"), QStringLiteral("m"), QStringLiteral("l"), QStringLiteral("s")});
+    for (const QByteArray& text : {QByteArray(), whole.chopped(1), whole.left(whole.indexOf('\n') + 1),
+                                   whole + "more\n", QByteArray("p\nm\nl\n")})
+        EXPECT_FALSE(handoverOf(text).has_value()) << text.toStdString();
 }
 
 }  // namespace

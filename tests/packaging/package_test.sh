@@ -3,7 +3,7 @@
 # warning in it, dpkg installs it into a scratch root (dpkg --root, dependencies taken from the host), and the installed program runs
 # from there: --version, then a show of the installed samples under its own Xvfb,
 # which must load the engine and the drawing layer from the package, not the build,
-# and the same samples as a display hack on the root window.
+# the same samples as a display hack on the root window, and as a protected show.
 # package_test.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -55,6 +55,7 @@ run_dpkg -i "$deb"
 
 private_dir=usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/morlo
 for f in usr/bin/morlo usr/bin/morlo-idle $private_dir/libvantor.so $private_dir/libmorlo_draw.so $private_dir/morlo-heif \
+         $private_dir/morlo-guard \
          usr/share/applications/morlo.desktop usr/share/icons/hicolor/scalable/apps/morlo.svg \
          usr/share/xscreensaver/config/morlo.xml usr/share/man/man1/morlo.1.gz usr/share/man/man1/morlo-idle.1.gz \
          usr/share/doc/morlo/copyright usr/share/doc/morlo/changelog.Debian.gz \
@@ -65,7 +66,8 @@ for f in usr/bin/morlo usr/bin/morlo-idle $private_dir/libvantor.so $private_dir
 done
 grep -q '^GFileDir=/usr/share/morlo/samples/' "$root/usr/share/morlo/samples/morlo.ini" ||
   fail "the sample settings do not point at the installed samples"
-for f in usr/bin/morlo $private_dir/libvantor.so $private_dir/libmorlo_draw.so $private_dir/morlo-heif; do
+for f in usr/bin/morlo $private_dir/libvantor.so $private_dir/libmorlo_draw.so $private_dir/morlo-heif \
+         $private_dir/morlo-guard; do
   sections=$(readelf -S "$root/$f")
   [[ $sections != *.debug_info* ]] || fail "/$f is installed with its debug info"
 done
@@ -77,6 +79,8 @@ debug=$(dpkg-deb -c "$ddeb")
 reply=$(printf '\0\0\0\0\0\0\0\0' | "$root/$private_dir/morlo-heif" 000000 | head -c 4) || true
 [ "$reply" = MHF1 ] || fail "the installed morlo-heif did not answer (got '$reply')"
 ! ldd "$root/usr/bin/morlo" | grep -q libheif || fail "the installed program links libheif"
+# The guard holds the screens with the GUI layer alone, no widgets.
+! ldd "$root/$private_dir/morlo-guard" | grep -q libQt6Widgets || fail "the installed guard links Qt's widgets"
 
 out=$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/morlo" --version) || fail "morlo --version failed"
 [[ $out == *"$version"* ]] || fail "morlo --version printed '$out', want $version"
@@ -124,6 +128,31 @@ import -display "$DISPLAY" -window root "$scratch/hack.png"
 [[ $(convert "$scratch/hack.png" -format '%[fx:maxima>0]' info:) == 1 ]] || fail "the hack left the screen black"
 kill -TERM "$show"
 wait "$show" || { cat "$scratch/hack.out"; fail "the hack did not end cleanly on SIGTERM"; }
+show=
+
+# A protected show: the program turns into the installed guard (the same process),
+# which covers the screen and runs the show as its child. The password is in the older
+# digit form ("sec"), which the program hashes as it reads it.
+protected=$scratch/protected
+cp -r "$samples" "$protected"
+sed -i -e "s|$samples/|$protected/|g" -e 's/^PwdEnabled=0\r$/PwdEnabled=-1\r/' \
+  -e 's/^PlayLength=\r$/PlayLength=115101099\r/' "$protected/morlo.ini"
+env -u QT_QPA_PLATFORM MORLO_DIR="$protected/" XDG_RUNTIME_DIR="$scratch/run" XDG_CONFIG_HOME="$scratch/config" \
+  SDL_AUDIODRIVER=dummy "$root/usr/bin/morlo" /S >"$scratch/guard.out" 2>&1 &
+show=$!
+guarded=
+for _ in $(seq 100); do
+  guarded=$(pgrep -P "$show" || true)
+  [ -n "$guarded" ] && break
+  sleep 0.1
+done
+[ -n "$guarded" ] || { cat "$scratch/guard.out"; fail "the protected show did not start its show"; }
+[ "$(readlink "/proc/$show/exe")" = "$root/$private_dir/morlo-guard" ] ||
+  fail "the protected show is not guarded by the installed morlo-guard"
+kill -9 "$guarded"
+kill -0 "$show" 2>/dev/null || { cat "$scratch/guard.out"; fail "the guard ended with its show"; }
+kill "$show"
+wait "$show" 2>/dev/null || true
 show=
 
 run_dpkg -r morlo
