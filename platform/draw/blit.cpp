@@ -98,6 +98,18 @@ void copyRuns(uint32_t* to, const uint32_t* from, int64_t toStride, int64_t from
     }
 }
 
+// Row j of the copy changes a value in the part of the row the reader may still be
+// reading: wait for it. Writing a pixel's own value again there does no harm.
+void waitWhereRowChangesPending(Surface& d, const ClippedCopy& c, int64_t j) {
+    int64_t first = 0, last = 0;
+    d.pending.row(c.firstRow + j, first, last);
+    first = std::max(first, c.firstColumn) - c.firstColumn;
+    last = std::min(last, c.firstColumn + c.n) - c.firstColumn;
+    if (first < last && std::memcmp(c.dst + j * c.dstStride + first, c.src + j * c.srcStride + first,
+                                    size_t(last - first) * sizeof(uint32_t)) != 0)
+        d.waitForRead();
+}
+
 // Between different surfaces, onto one that keeps its changed rectangles: rows with
 // the same runs of changed pixels are one rectangle per run. A block whose rows keep
 // changing whole (a slide's strip, a pushed frame) is copied plainly from the
@@ -116,9 +128,11 @@ void copyKeepingRects(Surface& d, const ClippedCopy& c) {
     const Run whole{0, c.n};
     for (int64_t j = 0; j < c.rows; ++j) {
         if (opened == 1 && open[0] == whole && j - top >= kWholeRows) {
+            d.beforeWrite(c.firstColumn, c.firstRow + j, c.n, c.rows - j);
             copyRuns(c.dst + j * c.dstStride, c.src + j * c.srcStride, c.dstStride, c.srcStride, c.n, c.rows - j);
             break;
         }
+        if (d.pending.any()) waitWhereRowChangesPending(d, c, j);
         const size_t count = size_t(copyChanged(c.dst + j * c.dstStride, c.src + j * c.srcStride, c.n, now.data()));
         if (count == opened && std::equal(now.begin(), now.begin() + ptrdiff_t(count), open.begin())) continue;
         close(j);
@@ -141,6 +155,7 @@ int64_t copyBlock(Surface& d, int32_t dx, int32_t dy, int32_t w, int32_t h, Surf
             // No room for the runs: a plain copy, all of the block changed.
         }
     }
+    d.beforeWrite(c.firstColumn, c.firstRow, c.n, c.rows);
     d.changed(c.firstColumn, c.firstRow, c.n, c.rows);
     // Whole rows of equally wide surfaces are one contiguous run of memory.
     if (c.n == d.width && c.n == s.width) {
@@ -175,6 +190,7 @@ void copyBatch(Surface& d, const DrawCopy* copies, int32_t count, std::vector<in
             c = clipCopy(d, k.dx, k.dy, k.w, k.h, *surfaceOf(k.src), k.sx, k.sy);
         written[size_t(i)] = c.pixels();
         if (c.rows == 0) continue;
+        d.beforeWrite(c.firstColumn, c.firstRow, c.n, c.rows);
         d.changed(c.firstColumn, c.firstRow, c.n, c.rows);
         clips.push_back(c);
         top = std::min(top, c.firstRow);
@@ -247,6 +263,7 @@ int64_t stretchBlock(Surface& d, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
     // Pixels up to the first row's next 64-byte line.
     const int64_t lead = int64_t(-reinterpret_cast<uintptr_t>(rowAt(rows.first)) % 64 / sizeof(uint32_t));
     const RowSampler sampler(sameWidth ? std::vector<int32_t>() : std::move(columnMap), s.width, lead);
+    d.beforeWrite(dx + cols.first, dy + rows.first, n, rows.last - rows.first);
     d.changed(dx + cols.first, dy + rows.first, n, rows.last - rows.first);
     int64_t previousSource = -1;
     uint32_t* previousRow = nullptr;
@@ -346,6 +363,7 @@ void draw_fill_black(DrawSurface dst, int32_t x, int32_t y, int32_t w, int32_t h
         Surface& d = *surfaceOf(dst);
         const Span cols = clipped(x, w, d.width), rows = clipped(y, h, d.height);
         if (!cols.empty() && !rows.empty()) {
+            d.beforeWrite(x + cols.first, y + rows.first, cols.last - cols.first, rows.last - rows.first);
             for (int64_t j = rows.first; j < rows.last; ++j)
                 std::fill(d.row(y + j) + x + cols.first, d.row(y + j) + x + cols.last, 0xFF000000u);
             written = (cols.last - cols.first) * (rows.last - rows.first);

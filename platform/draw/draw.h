@@ -66,6 +66,18 @@
  * pixels where they were and returns 0 (1 when they moved), and a resize takes heap
  * memory.
  *
+ * Pending read. Whoever reads a surface's pixels after a frame (the X server
+ * putting it on screen) may go on reading while the next frame is drawn elsewhere
+ * on it: draw_set_pending_read tells the surface the rectangles still being read and
+ * how to wait until that is done. Before a copy, stretch or fill changes a pixel in
+ * them (a copy onto a surface that keeps its changed rectangles asks row by row and
+ * waits only where a value changes; the others ask for their block), before
+ * draw_pixels hands out the pixels, and before the pixels move (resize, owner's
+ * memory, destroy), the surface calls `wait` once and forgets the rectangles; a new
+ * draw_set_pending_read, and draw_wait_pending_read, wait first too. It returns 0
+ * where there is no room to keep the rectangles (the reader must then wait itself),
+ * else 1.
+ *
  * Interrupt. A surface carries an interrupt mark, off when it is made. Drawing does
  * not look at it; whoever paces frames onto the surface (the transition engine) reads
  * it and, while it is set, neither flushes nor waits. The owner sets it, also from
@@ -136,6 +148,11 @@ typedef struct DrawMemory {
     void (*release)(void* context, void* block);
 } DrawMemory;
 DRAW_API int32_t draw_set_memory(DrawSurface s, const DrawMemory* memory);
+
+typedef void (*DrawWaitCallback)(void* context, DrawSurface s);
+DRAW_API int32_t draw_set_pending_read(DrawSurface s, const DrawRect* rects, int32_t count, DrawWaitCallback wait,
+                                       void* context);
+DRAW_API void draw_wait_pending_read(DrawSurface s);
 
 DRAW_API void draw_set_interrupted(DrawSurface s, int32_t interrupted);
 DRAW_API int32_t draw_interrupted(DrawSurface s);

@@ -48,6 +48,12 @@ Pixels allocateBlack(int32_t width, int32_t height, const DrawMemory& owner) {
     return p;
 }
 
+void Surface::waitForRead() {
+    if (!pending.any()) return;
+    pending.clear();
+    if (waitForReader) waitForReader(readerContext, handleOf(this));
+}
+
 void notify(const DrawOp& op) {
     if (observer) observer(observerContext, &op);
 }
@@ -72,6 +78,7 @@ DrawSurface draw_create_compatible(DrawSurface like, int32_t width, int32_t heig
 
 void draw_destroy(DrawSurface s) {
     if (!s) return;
+    surfaceOf(s)->waitForRead();
     delete surfaceOf(s);
     --liveSurfaces;
     notify({DRAW_OP_DESTROY, s, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
@@ -79,11 +86,17 @@ void draw_destroy(DrawSurface s) {
 
 int32_t draw_width(DrawSurface s) { return s ? surfaceOf(s)->width : 0; }
 int32_t draw_height(DrawSurface s) { return s ? surfaceOf(s)->height : 0; }
-uint32_t* draw_pixels(DrawSurface s) { return s ? surfaceOf(s)->pixels.get() : nullptr; }
+uint32_t* draw_pixels(DrawSurface s) {
+    if (!s) return nullptr;
+    // Whoever takes the pixels may write anywhere.
+    surfaceOf(s)->waitForRead();
+    return surfaceOf(s)->pixels.get();
+}
 
 void draw_resize(DrawSurface s, int32_t width, int32_t height) {
     if (!s) return;
     Surface* p = surfaceOf(s);
+    p->waitForRead();
     p->pixels.reset();
     const int32_t w = std::max(width, 0), h = std::max(height, 0);
     p->pixels = allocateBlack(w, h, p->memory);
@@ -124,6 +137,7 @@ int32_t draw_take_changed_rects(DrawSurface s, DrawRect* out) {
 int32_t draw_set_memory(DrawSurface s, const DrawMemory* memory) {
     if (!s) return 0;
     Surface* p = surfaceOf(s);
+    p->waitForRead();
     const DrawMemory owner = memory ? *memory : DrawMemory{};
     Pixels moved = allocateBlack(p->width, p->height, owner);
     if (!moved) return 0;
@@ -131,6 +145,22 @@ int32_t draw_set_memory(DrawSurface s, const DrawMemory* memory) {
     p->pixels = std::move(moved);
     p->memory = owner;
     return 1;
+}
+
+int32_t draw_set_pending_read(DrawSurface s, const DrawRect* rects, int32_t count, DrawWaitCallback wait,
+                              void* context) {
+    if (!s) return 0;
+    Surface* p = surfaceOf(s);
+    p->waitForRead();
+    if (!rects || count <= 0 || !wait) return 1;
+    if (!p->pending.mark(rects, count, p->height)) return 0;
+    p->waitForReader = wait;
+    p->readerContext = context;
+    return 1;
+}
+
+void draw_wait_pending_read(DrawSurface s) {
+    if (s) surfaceOf(s)->waitForRead();
 }
 
 void draw_set_interrupted(DrawSurface s, int32_t interrupted) {

@@ -4,6 +4,7 @@
 
 #include "platform/draw/changed_area.h"
 #include "platform/draw/draw.h"
+#include "platform/draw/pending_read.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -49,11 +50,22 @@ struct Surface {
     bool interrupted = false;
     DrawMemory memory{};  // where its pixels are allocated; none: the heap
     ChangedArea area{};
+    PendingRead pending{};  // what its reader may still be reading
+    DrawWaitCallback waitForReader = nullptr;
+    void* readerContext = nullptr;
 
     uint32_t* row(int64_t y) { return pixels.get() + y * width; }
 
     // Adds the block of w × h pixels at (x, y), which lies inside the surface.
     void changed(int64_t x, int64_t y, int64_t w, int64_t h) { area.add(x, y, w, h); }
+
+    // Before the block of w × h pixels at (x, y) is written: where the reader may
+    // still read any of it, waits until it is done.
+    void beforeWrite(int64_t x, int64_t y, int64_t w, int64_t h) {
+        if (pending.any() && pending.touches(x, y, w, h)) waitForRead();
+    }
+    // Waits until the reader is done with all of it, if it is not.
+    void waitForRead();
 };
 
 inline Surface* surfaceOf(DrawSurface s) { return reinterpret_cast<Surface*>(s); }

@@ -76,6 +76,9 @@ ShmPresenter::ShmPresenter(xcb_connection_t* own, uint32_t window, uint8_t depth
 
 // The server lets go of the segments and the graphics contexts with the connection.
 ShmPresenter::~ShmPresenter() {
+    // A put still pending was made while drawing went on: its surface, which waits
+    // before its pixels go, is still there and must forget this presenter.
+    if (putPending_) draw_set_pending_read(drawnWhileRead_, nullptr, 0, nullptr, nullptr);
     xcb_disconnect(c_);
     for (const Segment& s : segments_) shmdt(s.address);
 }
@@ -110,6 +113,7 @@ void* ShmPresenter::allocate(void* context, size_t bytes) {
 
 void ShmPresenter::release(void* context, void* block) {
     auto* self = static_cast<ShmPresenter*>(context);
+    self->waitForCompletion();
     const auto s = std::find_if(self->segments_.begin(), self->segments_.end(),
                                 [block](const Segment& k) { return k.address == block; });
     if (s == self->segments_.end()) return;
@@ -136,7 +140,9 @@ void ShmPresenter::putPlain(DrawSurface s, const DrawRect& r) {
     }
 }
 
-void ShmPresenter::put(DrawSurface s, const DrawRect* rects, int count) {
+void ShmPresenter::put(DrawSurface s, const DrawRect* rects, int count, bool whileDrawing) {
+    draw_wait_pending_read(s);
+    waitForCompletion();
     if (std::exchange(windowChanged_, false)) sync(xConnection());
     const int w = draw_width(s), h = draw_height(s);
     const uint32_t* pixels = draw_pixels(s);
@@ -168,26 +174,31 @@ void ShmPresenter::put(DrawSurface s, const DrawRect* rects, int count) {
         sync(c_);
         return;
     }
-    uint32_t last = 0;
     for (size_t i = 0; i < in.size(); ++i) {
         const DrawRect& r = in[i];
         const bool tell = i + 1 == in.size();
-        last = xcb_shm_put_image(c_, window_, gc_, uint16_t(w), uint16_t(h), uint16_t(r.x), uint16_t(r.y),
-                                 uint16_t(r.w), uint16_t(r.h), int16_t(r.x), int16_t(r.y), depth_,
-                                 XCB_IMAGE_FORMAT_Z_PIXMAP, tell, segment->id, 0)
-                   .sequence;
+        lastPut_ = xcb_shm_put_image(c_, window_, gc_, uint16_t(w), uint16_t(h), uint16_t(r.x), uint16_t(r.y),
+                                     uint16_t(r.w), uint16_t(r.h), int16_t(r.x), int16_t(r.y), depth_,
+                                     XCB_IMAGE_FORMAT_Z_PIXMAP, tell, segment->id, 0)
+                       .sequence;
     }
-    waitForCompletion(last);
+    putPending_ = true;
+    xcb_flush(c_);
+    drawnWhileRead_ = s;
+    if (!whileDrawing || !draw_set_pending_read(s, in.data(), int32_t(in.size()), &ShmPresenter::waitForServer, this))
+        waitForCompletion();
 }
+
+void ShmPresenter::waitForServer(void* context, DrawSurface) { static_cast<ShmPresenter*>(context)->waitForCompletion(); }
 
 // The server tells when the last put is done, and a put that failed (the window gone)
 // comes back as its error instead; a connection that broke tells nothing more.
-void ShmPresenter::waitForCompletion(uint32_t lastPut) {
-    xcb_flush(c_);
+void ShmPresenter::waitForCompletion() {
+    if (!std::exchange(putPending_, false)) return;
     while (xcb_generic_event_t* e = xcb_wait_for_event(c_)) {
         const uint8_t type = e->response_type & 0x7F;
         const bool done = type == completion_ ||
-                          (type == 0 && reinterpret_cast<xcb_generic_error_t*>(e)->full_sequence == lastPut);
+                          (type == 0 && reinterpret_cast<xcb_generic_error_t*>(e)->full_sequence == lastPut_);
         std::free(e);
         if (done) return;
     }

@@ -29,9 +29,12 @@ public:
     const DrawMemory& memory() const { return memory_; }
 
     // Puts the rectangles of `s` at the same place in the window, black where they
-    // lie beyond the surface, and returns once the server has read them, so that the
-    // next frame may be drawn over them.
-    void put(DrawSurface s, const DrawRect* rects, int count);
+    // lie beyond the surface. Returns once the server has read them, so that the next
+    // frame may be drawn over them; or, `whileDrawing`, at once, the surface told to
+    // wait for the server before anything changes a pixel in them (the next frame
+    // then draws elsewhere while the server reads these). Either way a put first
+    // waits until the server is done with the one before.
+    void put(DrawSurface s, const DrawRect* rects, int count, bool whileDrawing = false);
 
     // The window was mapped or changed on the application's connection: the next put
     // waits until the server has carried that out, or the put would land before it.
@@ -46,7 +49,8 @@ private:
     static void* allocate(void* context, size_t bytes);
     static void release(void* context, void* block);
     void putPlain(DrawSurface s, const DrawRect& r);
-    void waitForCompletion(uint32_t lastPut);
+    void waitForCompletion();
+    static void waitForServer(void* context, DrawSurface);
 
     xcb_connection_t* c_;  // the presenter's own
     uint32_t window_;
@@ -56,6 +60,9 @@ private:
     uint32_t maxRequestBytes_ = 0;
     bool shm_ = false;
     bool windowChanged_ = true;
+    uint32_t lastPut_ = 0;  // the put whose completion is still to come, if any
+    bool putPending_ = false;
+    DrawSurface drawnWhileRead_ = 0;  // the surface told to wait for it
     std::vector<Segment> segments_;
     DrawMemory memory_{};
 };

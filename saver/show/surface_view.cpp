@@ -73,7 +73,9 @@ void SurfaceView::onFlush(void* context, DrawSurface s) {
     const int count = draw_take_changed_rects(s, changed);
     if (view->isVisible() && count > 0) {
         if (view->presenter_) {
-            view->presenter_->put(s, changed, count);
+            // The next frame is drawn while the server reads this one, wherever it
+            // draws elsewhere.
+            view->presenter_->put(s, changed, count, true);
         } else {
             QRegion region;
             for (int i = 0; i < count; ++i) region += QRect(changed[i].x, changed[i].y, changed[i].w, changed[i].h);

@@ -70,7 +70,9 @@ TEST_P(OnX, EveryFrameOfEveryTransitionReachesTheWindowExactly) {
     int16_t effect = 0;
     view.onFrame = [&] {
         ++frames;
-        if (onScreen(view, kWidth, kHeight) != held(visible)) {
+        // The surface's pixels first: taking them waits until the server has read the frame.
+        const std::vector<uint32_t> frame = held(visible);
+        if (onScreen(view, kWidth, kHeight) != frame) {
             ++stale;
             ADD_FAILURE() << "effect " << effect << ", frame " << frames << " is not what the surface holds";
         }
