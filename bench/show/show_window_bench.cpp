@@ -12,7 +12,7 @@
 //     4000 × 3000 slides, and its peak while loading the large one, as measured;
 //     what it is made of (libraries, heap, shared memory);
 //   - CPU and wake-ups between slides, read from /proc, of the plain show and of
-//     the protected one (guard and show together);
+//     the protected one (guard and show together), and the guard's resident memory;
 //   - on X, exec to the first picture's pixels on screen for the show and for feh,
 //     both watched by polling the screen's middle from a client of its own;
 //   - stretches against memcpy, as the effect benchmark measures them.
@@ -495,6 +495,7 @@ void stop(pid_t pid) {
 
 struct Idle {
     ProcStatus memory;  // of the process that draws the show
+    ProcStatus guard;   // of a protected show's guard, the process started
     double cpuPercent = 0, wakeupsPerSecond = 0;  // of all its processes
 };
 
@@ -522,6 +523,7 @@ Idle idleShow(const QString& program, const QString& dir, const QProcessEnvironm
     Idle idle;
     // A protected show draws in the guard's child; a plain one in the process itself.
     idle.memory = statusOf(all.back());
+    if (all.size() > 1) idle.guard = statusOf(pid);
     idle.cpuPercent = 100 * (cpuSecondsOf(all) - cpu0) / window;
     idle.wakeupsPerSecond = double(switchesOf(all) - switches0) / window;
     stop(pid);
@@ -836,6 +838,7 @@ int main(int argc, char** argv) {
         const Figures& g = figures.back();
         row("protected show (guard + show): CPU, wake-ups/s",
             {"-", num(g.guarded.cpuPercent, 2) + " %, " + num(g.guarded.wakeupsPerSecond, 2)});
+        row("protected show: the guard resident (MB)", {"-", parts(g.guarded.guard)});
         row("resident idle at 3840x2160 (MB)", {"-", parts(g.uhd.memory)});
         row("exec to first picture on screen: show (ms)", {"-", g.startMs.text()});
         row("exec to first picture on screen: feh -F (ms)", {"-", g.fehMs.text()});
@@ -876,6 +879,8 @@ int main(int argc, char** argv) {
         goals.push_back({"3 protected show between slides (guard + show)",
                          num(g.guarded.cpuPercent, 2) + " %, " + num(g.guarded.wakeupsPerSecond, 2) + " wake-ups/s",
                          "0.0 %, <= 1 wake-up/s", g.guarded.cpuPercent < 0.05 && g.guarded.wakeupsPerSecond <= 1});
+        goals.push_back({"3 the guard resident, protected show", num(g.guarded.guard.residentMb) + " MB", "<= 25 MB",
+                         g.guarded.guard.residentMb > 0 && g.guarded.guard.residentMb <= 25});
         goals.push_back({"4 resident idle at 3840x2160", num(g.uhd.memory.residentMb) + " MB", "<= 100 MB",
                          g.uhd.memory.residentMb > 0 && g.uhd.memory.residentMb <= 100});
     }

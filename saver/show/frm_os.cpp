@@ -86,6 +86,7 @@ void frmOS::releaseHolder() {
 void frmOS::restoreHolder() {
     if (!released_) return;
     const QRect at = *std::exchange(released_, std::nullopt);
+    if (!QRect(0, 0, Picture1.width(), Picture1.height()).contains(at)) return;
     draw_resize(Picture2, at.width(), at.height());
     // No room: the holder stays empty, as a load that found none leaves it.
     if (draw_width(Picture2) != at.width() || draw_height(Picture2) != at.height()) return;
