@@ -1,4 +1,4 @@
-// Where the lock may live, and the local socket a second start asks.
+// Where the lock may live, and the socket a second start asks.
 #include "single_instance.h"
 
 #include "saver/core/app_dir.h"
@@ -11,7 +11,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QLocalSocket>
 #include <QWidget>
 #include <optional>
 #include <sys/stat.h>
@@ -21,7 +20,7 @@ namespace morlo::core {
 
 namespace {
 constexpr int kConnectMs = 1000;
-constexpr char kActivate[] = "activate\n";
+constexpr char kActivate[] = "activate";
 
 // A directory of this user's that no one else can read or write. A path the user
 // named (in the environment) may be a link; one found in a shared directory may not.
@@ -61,17 +60,10 @@ SingleInstance::SingleInstance(const QString& appDir, QObject* parent) : QObject
     if (isPrivateDirectory(runtime)) places_ << canonicalDir(runtime);
     places_ << dir;
     place(places_.front());
-    connect(&server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = server_.nextPendingConnection()) {
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                const bool raised = socket->readAll().contains("activate") && onActivate_ && onActivate_();
-                socket->write(raised ? "ok\n" : "no\n");
-                socket->flush();
-                socket->disconnectFromServer();
-            });
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        }
-    });
+    server_.answer = [this](const QByteArray& line) {
+        const bool raised = line.contains(kActivate) && onActivate_ && onActivate_();
+        return QByteArray(raised ? "ok" : "no");
+    };
 }
 
 SingleInstance::~SingleInstance() {
@@ -85,8 +77,6 @@ void SingleInstance::place(const QString& dir) {
 }
 
 void SingleInstance::listen() {
-    QLocalServer::removeServer(serverName_);
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
     server_.listen(serverName_);
 }
 
@@ -111,14 +101,9 @@ bool SingleInstance::acquire() {
 }
 
 platform::errors::Code SingleInstance::activateRunning() const {
-    QLocalSocket socket;
-    socket.connectToServer(serverName_);
-    if (!socket.waitForConnected(kConnectMs)) return platform::errors::Code::InvalidProcedureCall;
-    socket.write(kActivate);
-    socket.flush();
-    if (!socket.waitForReadyRead(kConnectMs) || !socket.readAll().startsWith("ok"))
-        return platform::errors::Code::InvalidProcedureCall;
-    return platform::errors::Code::None;
+    const std::optional<QByteArray> answer = InstanceSocket::ask(serverName_, kActivate, kConnectMs);
+    return answer && answer->startsWith("ok") ? platform::errors::Code::None
+                                              : platform::errors::Code::InvalidProcedureCall;
 }
 
 bool raiseMainWindow() {

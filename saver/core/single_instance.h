@@ -13,8 +13,8 @@
 #pragma once
 
 #include "platform/errors/errors.h"
+#include "saver/core/instance_socket.h"
 
-#include <QLocalServer>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -64,7 +64,7 @@ private:
     QString serverName_;
     QString lockPath_;
     int fd_ = -1;
-    QLocalServer server_;
+    InstanceSocket server_;
 };
 
 }  // namespace morlo::core

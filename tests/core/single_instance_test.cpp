@@ -11,13 +11,19 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <chrono>
+#include <cstring>
+#include <optional>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+using morlo::core::InstanceSocket;
 using morlo::core::SingleInstance;
 
 namespace {
@@ -265,6 +271,45 @@ int asOtherUser(const std::function<bool()>& body) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The running program's answer to a later start, asked from a child process while
+// this one runs its events; the child's exit status says what it got.
+int askedFromChild(const QString& socket, bool otherUser) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (otherUser && (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0)) ::_exit(3);
+        const std::optional<QByteArray> answer = InstanceSocket::ask(socket, "activate", 1000);
+        ::_exit(!answer ? 1 : *answer == "ok" ? 0 : 2);
+    }
+    int status = -1;
+    if (!QTest::qWaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 5000)) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Only the user's own starts reach the running one: its socket is the user's alone
+// from the moment it exists, in a directory anyone may enter. A start that connects
+// and never says anything holds no later start up.
+TEST_F(Lock, OnlyTheUsersOwnStartsAreAnswered) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to ask as another user";
+    ASSERT_EQ(::chmod(QFile::encodeName(appDir.path()), 0755), 0);
+    SingleInstance first(app());
+    ASSERT_TRUE(first.acquire());
+    first.setActivationHandler([] { return true; });
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(first.serverName()).constData(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_mode & 077, 0u);
+
+    const int silent = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(first.serverName());
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    ASSERT_EQ(::connect(silent, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(askedFromChild(first.serverName(), false), 0) << "the user's own start is answered";
+    EXPECT_EQ(askedFromChild(first.serverName(), true), 1) << "another user's start gets nowhere";
+    ::close(silent);
 }
 
 // A program directory others can write, with a FIFO of root's at the lock path that
