@@ -16,10 +16,9 @@ frmOS::frmOS(int width, int height)
 
 frmOS::~frmOS() { draw_destroy(Picture2); }
 
-platform::pictures::LoadRequest frmOS::request() const {
+platform::pictures::LoadRequest frmOS::request(QSize frame) const {
     // Of a picture larger than the composition only the middle that a centred copy
     // onto it reaches is kept; the rest would be cut off anyway.
-    const QSize frame(Picture1.width(), Picture1.height());
     platform::pictures::LoadRequest request;
     request.formats = morlo::core::pictureFormats(pictures);
     request.keep = [frame](QSize natural) {

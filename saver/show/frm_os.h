@@ -38,7 +38,9 @@ public:
     // The same in two steps, so that the decoding can run on another thread: what to
     // ask of the loader for the composition's size now; loading a file with it (no
     // shared state: any thread); and putting the result into the holder.
-    platform::pictures::LoadRequest request() const;
+    platform::pictures::LoadRequest request() const { return request({Picture1.width(), Picture1.height()}); }
+    // The same for a composition of `frame`, before it has that size.
+    platform::pictures::LoadRequest request(QSize frame) const;
     static platform::pictures::LoadResult load(const QString& path, const platform::pictures::LoadRequest& request);
     platform::errors::Code hold(platform::pictures::LoadResult loaded);
     // The holder empty, as for a slide without a picture.

@@ -186,6 +186,7 @@ void frmShow::resizeEvent(QResizeEvent*) {
 
 // A surface already of the window's size is kept: made again it would only be cleared.
 void frmShow::fitSurfaces() {
+    awaitSurfaces();
     if (visibleArea.width() != width() || visibleArea.height() != height()) visibleArea.resize(width(), height());
     QCoreApplication::processEvents();
     if (OS->Picture1.width() != visibleArea.width() || OS->Picture1.height() != visibleArea.height()) {
@@ -193,6 +194,27 @@ void frmShow::fitSurfaces() {
         OS->Picture1.resize(visibleArea.width(), visibleArea.height());
     }
     QCoreApplication::processEvents();
+}
+
+// Made while the window comes up, for the window's size: two screenfuls of fresh
+// memory, one of them shared with the X server, take longer to make than the first
+// picture to decode. Until the first slide nothing else touches them, and its fit
+// waits for them.
+void frmShow::makeSurfacesAhead() {
+    awaitSurfaces();
+    const QSize frame = size();
+    const auto make = [frame](PrintSurface& s) {
+        return std::async(std::launch::async, [&s, frame] {
+            if (s.width() != frame.width() || s.height() != frame.height()) s.resize(frame.width(), frame.height());
+        });
+    };
+    visibleMade_ = make(visibleArea);
+    composedMade_ = make(OS->Picture1);
+}
+
+void frmShow::awaitSurfaces() {
+    for (std::future<void>* made : {&visibleMade_, &composedMade_})
+        if (made->valid()) made->get();
 }
 
 // The slide on screen centred again in the window's new size; a slide being drawn
@@ -227,7 +249,9 @@ void frmShow::showEvent(QShowEvent* event) {
         setAutoFillBackground(false);
         setAttribute(Qt::WA_PaintOnScreen);
         platform::x11::keepBlack(static_cast<uint32_t>(winId()));
+        makeSurfacesAhead();
     }
+    decodeNextAhead();
     QTimer::singleShot(0, this, &frmShow::Form_Activate);
 }
 
@@ -469,15 +493,16 @@ void frmShow::copySlide() {
 QSize frmShow::frameSize() const { return {OS->Picture1.width(), OS->Picture1.height()}; }
 
 // In Sequential and Playlist order the next picture is known: it decodes while this
-// one is on screen.
+// one is on screen, and the first while the window comes up.
 void frmShow::decodeNextAhead() {
     const ShowKind kind = showKind(state_.settings.ShowType);
     if (state_.flags.ShowAborted || (kind != ShowKind::Sequential && kind != ShowKind::Playlist)) return;
     SlideIndexes next = index;
     stepSlide(kind, next, {File1.ListCount(), File2.ListCount(), state_.ValidCount}, pick);
     const auto picture = morlo::core::slidePicture(state_, next.ImageIndex, File1.List(next.ImageIndex));
+    // At the size the surfaces take for it: the window's.
     if (picture && !picture->name.isEmpty() && picture->path != heldPicture_)
-        decoder.ahead(picture->path, frameSize(), OS->request());
+        decoder.ahead(picture->path, size(), OS->request(size()));
 }
 
 void frmShow::ComposeSlide() {
@@ -572,6 +597,7 @@ bool frmShow::eventFilter(QObject* watched, QEvent* event) {
 
 bool frmShow::passwordLetsClose() {
     auto& f = state_.flags;
+    awaitSurfaces();
     platform::forms::ShowCursor(true);
     {
         frmGetPwd prompt(state_, this);

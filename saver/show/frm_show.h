@@ -30,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -124,6 +125,8 @@ private:
     void closeIfAskedDuringSlide();
     void refitSlide();
     void fitSurfaces();
+    void makeSurfacesAhead();
+    void awaitSurfaces();
     void transitionFrameShown();
     QSize frameSize() const;
     void decodeNextAhead();
@@ -143,6 +146,8 @@ private:
     std::optional<platform::x11::RealInputOnly> realInput_;
     ScreenCovers covers_{coverInput(), ScreenCovers::Primary::LeftToTheShow};
     platform::x11::StayOnTop onTop_;
+    // The surfaces being made for the first slide; last, so that it is waited for first.
+    std::future<void> visibleMade_, composedMade_;
 };
 
 }  // namespace morlo::show

@@ -1,6 +1,7 @@
 // Pictures decode off the event loop: the show hears a key while a slow picture
 // decodes, and ends without waiting for it; ticks falling due meanwhile are dropped;
-// in Sequential and Playlist order the next picture is decoded ahead.
+// in Sequential and Playlist order the next picture is decoded ahead, the first one
+// while the window comes up. The decoder is set up before the window comes up.
 #include "show_test_support.h"
 
 #include <QTest>
@@ -41,23 +42,24 @@ protected:
 TEST_F(Decoding, AKeyWhileAPictureDecodesEndsTheShowAtOnce) {
     picture("a.bmp", 40, 30, qRgb(250, 0, 0));
     state_.settings.Playspeed = QStringLiteral("100");
-    auto& show = open();
     std::atomic<int> decodings{0};
     std::atomic<bool> running{false}, toldToStop{false};
-    // A decoder that takes as long as it is let: five seconds, or until told to stop.
-    show.decoder.loader = [&](const QString& path, const LoadRequest& request) {
-        ++decodings;
-        running = true;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!request.cancel->load() && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        toldToStop = request.cancel->load();
-        LoadResult result = morlo::show::frmOS::load(path, request);
-        running = false;
-        return result;
-    };
     int shown = 0;
-    QObject::connect(&show, &morlo::show::frmShow::slideShown, [&](int) { ++shown; });
+    auto& show = open([&](morlo::show::frmShow& show) {
+        // A decoder that takes as long as it is let: five seconds, or until told to stop.
+        show.decoder.loader = [&](const QString& path, const LoadRequest& request) {
+            ++decodings;
+            running = true;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!request.cancel->load() && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            toldToStop = request.cancel->load();
+            LoadResult result = morlo::show::frmOS::load(path, request);
+            running = false;
+            return result;
+        };
+        QObject::connect(&show, &morlo::show::frmShow::slideShown, [&](int) { ++shown; });
+    });
     // The key comes while the first picture decodes, after ticks of 100 ms fell due.
     int decodingsAtKey = -1;
     bool runningAtKey = false;
@@ -84,9 +86,10 @@ TEST_F(Decoding, SequentialAndPlaylistOrderDecodeTheNextPictureAhead) {
         for (int i = 0; i < 3; ++i)
             state_.tables.PlayList.setRecord(i, {state_.AppDir, QStringLiteral("%1.bmp").arg(QChar('a' + i))});
         state_.ValidCount = 3;
-        auto& show = open();
+        auto& show = open([this](morlo::show::frmShow& show) { recordLoads(show); });
         show.Timer2.stop();
-        recordLoads(show);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return asked().size() == 1; }, 2000));
+        EXPECT_EQ(asked(), QStringList{"a.bmp"}) << "the first picture decodes before the first tick";
         tick();
         ASSERT_TRUE(QTest::qWaitFor([&] { return asked().size() == 2; }, 2000));
         EXPECT_EQ(asked(), (QStringList{"a.bmp", "b.bmp"}));
@@ -102,10 +105,11 @@ TEST_F(Decoding, SequentialAndPlaylistOrderDecodeTheNextPictureAhead) {
 TEST_F(Decoding, RandomOrderDecodesOnlyThePictureItShows) {
     for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) picture(name, 40, 30, qRgb(0, 0, 200));
     state_.settings.ShowType = QStringLiteral("Ran");
-    auto& show = open();
+    auto& show = open([this](morlo::show::frmShow& show) {
+        show.pick = [](int, int) { return 2; };
+        recordLoads(show);
+    });
     show.Timer2.stop();
-    show.pick = [](int, int) { return 2; };
-    recordLoads(show);
     tick();
     QTest::qWait(100);
     EXPECT_EQ(asked(), QStringList{"c.bmp"});

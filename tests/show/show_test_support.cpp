@@ -51,8 +51,9 @@ QString ShowTest::picture(const QString& name, int w, int h, QRgb colour) {
     return path;
 }
 
-frmShow& ShowTest::open() {
+frmShow& ShowTest::open(const std::function<void(frmShow&)>& before) {
     show_ = std::make_unique<frmShow>(state_);
+    if (before) before(*show_);
     show_->show();
     EXPECT_TRUE(QTest::qWaitFor([this] { return show_->ShowStarted; }, 2000));
     return *show_;

@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -27,8 +28,9 @@ protected:
 
     // Writes a BMP of one colour, or of the coordinate pattern when colour is 0.
     QString picture(const QString& name, int w, int h, QRgb colour = 0);
-    // Opens the show window and runs its first activation.
-    frmShow& open();
+    // Opens the show window and runs its first activation; `before` sets the show up
+    // before its window comes up.
+    frmShow& open(const std::function<void(frmShow&)>& before = {});
     // Runs one slide tick at once.
     void tick() { show_->Timer2_Timer(); }
 

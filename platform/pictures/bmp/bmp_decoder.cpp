@@ -37,6 +37,9 @@ bool qtReadsWell(const BmpLayout& layout) {
 
 Decoded decodeWithQt(QIODevice& device, const BmpLayout& layout, QRgb background) {
     QImageReader reader(&device, "bmp");
+    // Qt's own reader, without asking every image plugin first whether it knows better
+    // (which loads them all).
+    reader.setAutoDetectImageFormat(false);
     reader.setAllocationLimit(kAllocationLimitMb);
     const QImage image = reader.read();
     if (image.isNull() || image.width() != layout.width || image.height() != layout.height)
@@ -53,6 +56,7 @@ Decoded decodeEmbedded(const BmpLayout& layout, ByteView bytes, QRgb background,
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, layout.coding == BmpCoding::Png ? "png" : "jpeg");
+    reader.setAutoDetectImageFormat(false);
     reader.setAllocationLimit(kAllocationLimitMb);
     const QSize size = reader.size();
     if (!size.isValid()) return Decoded::fail(Failure::DamagedPicture);
