@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -713,6 +714,19 @@ struct Folders {
     QString small, large, changing, guarded, frames;
 };
 
+// Side by side: one start of the show and one of feh in turn, `pairs` times.
+void startPairs(const Platform& p, const QString& program, const QString& dir, int pairs, Figures& f) {
+    QProcessEnvironment withDir = p.env;
+    withDir.insert("MORLO_DIR", dir + "/");
+    const QString feh = QStandardPaths::findExecutable("feh");
+    for (int rep = 0; rep < pairs; ++rep) {
+        if (const double ms = execToPictureMs({program, "/S"}, withDir, p.display)) f.startMs.v.push_back(ms);
+        if (!feh.isEmpty())
+            if (const double ms = execToPictureMs({feh, "-F", "-D", "60", dir + "/picture.bmp"}, p.env, p.display))
+                f.fehMs.v.push_back(ms);
+    }
+}
+
 Figures measure(const Platform& p, const QString& self, const QString& program, const Folders& dirs) {
     Figures f;
     QProcess child;
@@ -730,16 +744,7 @@ Figures measure(const Platform& p, const QString& self, const QString& program, 
     f.afterSlidesMb = residentAfterSlidesMb(program, dirs.changing, p.env);
     if (!p.display.isEmpty()) {
         f.guarded = idleShow(program, dirs.guarded, p.env, 10.0);
-        QProcessEnvironment withDir = p.env;
-        withDir.insert("MORLO_DIR", dirs.small + "/");
-        const QString feh = QStandardPaths::findExecutable("feh");
-        // Side by side: one start of each in turn.
-        for (int rep = 0; rep < 7; ++rep) {
-            if (const double ms = execToPictureMs({program, "/S"}, withDir, p.display)) f.startMs.v.push_back(ms);
-            if (!feh.isEmpty())
-                if (const double ms = execToPictureMs({feh, "-F", "-D", "60", dirs.small + "/picture.bmp"}, p.env, p.display))
-                    f.fehMs.v.push_back(ms);
-        }
+        startPairs(p, program, dirs.small, 7, f);
     }
     return f;
 }
@@ -756,6 +761,24 @@ QString parts(const ProcStatus& m) {
     return num(m.residentMb) + " (libs " + num(m.filesMb) + ", heap " + num(m.anonMb) + ", shm " + num(m.sharedMb) + ")";
 }
 
+// Only goal 2, `pairs` starts of each on an X server of its own.
+int startOnly(const QTemporaryDir& scratch, int pairs) {
+    const std::optional<Xvfb> x = startXvfb();
+    if (!x) return 1;
+    Platform onX{"X", QProcessEnvironment::systemEnvironment(), x->display};
+    onX.env.insert("SDL_AUDIODRIVER", "dummy");
+    onX.env.insert("QT_QPA_PLATFORM", "xcb");
+    onX.env.insert("DISPLAY", QString::fromLatin1(x->display));
+    Figures f;
+    startPairs(onX, QStringLiteral(MORLO_PROGRAM), showFolder(scratch, "small", 1024, 768), pairs, f);
+    stop(x->pid);
+    row("exec to first picture on screen: show (ms)", {f.startMs.text()});
+    row("exec to first picture on screen: feh -F (ms)", {f.fehMs.text()});
+    if (!f.fehMs.v.empty() && !f.startMs.v.empty())
+        std::printf("  %-50s %.2fx, target <= 1.5x\n", "2 exec to first picture / feh's", f.startMs.med() / f.fehMs.med());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -763,6 +786,7 @@ int main(int argc, char** argv) {
 
     QCoreApplication app(argc, argv);
     QTemporaryDir scratch;
+    if (argc == 3 && std::strcmp(argv[1], "--start") == 0) return startOnly(scratch, std::atoi(argv[2]));
     const QString self = QCoreApplication::applicationFilePath(), program = QStringLiteral(MORLO_PROGRAM);
     const Folders dirs{showFolder(scratch, "small", 1024, 768), showFolder(scratch, "large", 4000, 3000),
                        showFolder(scratch, "changing", 4000, 3000, 2, 1000),
