@@ -80,6 +80,10 @@ void frmOS::releaseHolder() {
     if (at.isEmpty() || !QRect(QPoint(0, 0), frame).contains(at)) return;
     released_ = at;
     draw_resize(Picture2, 0, 0);
+#ifdef __GLIBC__
+    // A holder of a few megabytes may lie in the heap, which keeps what is freed.
+    malloc_trim(0);
+#endif
 }
 
 void frmOS::restoreHolder() {
