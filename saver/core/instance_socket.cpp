@@ -74,11 +74,16 @@ bool InstanceSocket::listen(const QString& path) {
         ::close(fd);
         return false;
     }
+    adopt(fd, path);
+    return true;
+}
+
+void InstanceSocket::adopt(int fd, const QString& path) {
+    close();
     fd_ = fd;
     path_ = path;
     notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, &InstanceSocket::accept);
-    return true;
 }
 
 void InstanceSocket::close() {

@@ -24,6 +24,9 @@ public:
 
     // Listens at `path`, replacing whatever socket was left there; false when it cannot.
     bool listen(const QString& path);
+    // Listens on `fd`, a socket already listening at `path` (handed over by the process
+    // this one was); takes it over.
+    void adopt(int fd, const QString& path);
     // Stops listening and removes the socket from its path.
     void close();
     // The listening socket, -1 for none.

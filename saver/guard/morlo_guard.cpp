@@ -4,6 +4,7 @@
 // and keeps only what that needs resident.
 #include "platform/log/log.h"
 #include "saver/core/app_state.h"
+#include "saver/core/instance_socket.h"
 #include "saver/core/lock_file.h"
 #include "saver/guard/guard.h"
 #include "saver/guard/handover.h"
@@ -11,6 +12,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -69,13 +71,15 @@ int main(int argc, char** argv) {
     {
         QGuiApplication app(argc, argv);
         QGuiApplication::setApplicationName(QStringLiteral("morlo"));
-        const morlo::guard::InstanceAnswer answer(server);
+        // Removes the socket's file when it goes, as the program's own would.
+        morlo::core::InstanceSocket laterStarts;
+        if (server >= 0) laterStarts.adopt(server, handover->serverPath);
+        laterStarts.answer = morlo::guard::answerLaterStart;
         morlo::core::AppState state;
         state.settings.Password = handover->password;
         state.settings.PwdMessage2 = handover->wrongMessage;
         code = morlo::guard::runGuard(state, show);
     }
-    if (!handover->serverPath.isEmpty()) ::unlink(QFile::encodeName(handover->serverPath).constData());
     if (lock >= 0) morlo::core::releaseLockFile(lock, handover->lockPath);
     return code;
 }

@@ -341,4 +341,26 @@ TEST_F(Lock, WhatCannotBeMovedAsideSendsTheLockElsewhere) {
     EXPECT_TRUE(QFileInfo(fifo).exists()) << "root's FIFO stays where it was";
 }
 
+// A listening socket handed over by the process this one was (a protected show's,
+// across the exec into its guard) is answered at its path, and its file goes with
+// its new owner.
+TEST_F(Lock, AHandedOverSocketIsAnsweredAndGoesWithItsNewOwner) {
+    const QString path = scratch.path() + "/handed.socket";
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(fd, 8), 0);
+    {
+        InstanceSocket taken;
+        taken.adopt(fd, path);
+        taken.answer = [](const QByteArray& line) { return QByteArray(line == "activate" ? "ok" : "no"); };
+        EXPECT_EQ(askedFromChild(path, false), 0);
+    }
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
 }  // namespace
