@@ -349,7 +349,10 @@ int framesChild(int argc, char** argv, const QString& pictures) {
     for (const int16_t number : kOnScreen) {
         const effects::Effect& e = effectNumbered(number);
         auto state = stateFor(pictures);
-        state.tables.SlideTransitions.setRecord(0, {QString::number(e.listPosition), "0", QString::number(kGrain), "False"});
+        // Both pictures come on by the effect, so that every tick is a transition.
+        for (int picture = 0; picture < 2; ++picture)
+            state.tables.SlideTransitions.setRecord(
+                picture, {QString::number(e.listPosition), "0", QString::number(kGrain), "False"});
         const FrameRects forward = rectsOf(number, a, b), back = rectsOf(number, b, a);
         std::vector<double> screen, floor, engine, put, apart;
         {
@@ -887,7 +890,7 @@ int main(int argc, char** argv) {
     };
     std::vector<Goal> goals{
         {"1 frame on screen / floor (worst)", num(worstFrame, 2) + "x", "<= 1.3x", worstFrame > 0 && worstFrame <= 1.3},
-        {"- the same / the floor's parts timed apart", num(worstApart, 2) + "x", "(1.3x)",
+        {"- frame / (engine alone + puts alone)", num(worstApart, 2) + "x", "(1.3x)",
          worstApart > 0 && worstApart <= 1.3},
         {"4 resident idle at 1920x1080", num(g.small.memory.residentMb) + " MB", "<= 45 MB", g.small.memory.residentMb <= 45},
         {"4 peak loading 4000x3000 beyond its idle", num(peakBeyondIdle) + " MB", "<= 15 MB", peakBeyondIdle <= 15},
