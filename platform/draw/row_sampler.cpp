@@ -224,16 +224,15 @@ void RowSampler::sampleRows(uint32_t* const* out, const uint32_t* const* in) con
         const int64_t whole16 = int64_t(lanes16_.size());
         const int32_t* starts = starts16_.data();
         const int32_t* lanes = lanes16_.data();
+        // In the order of the rows' memory, the lead first.
+        for (int r = 0; r < rows; ++r) sampleScalar(out[r], in[r], 0, lead_);
         switch (registers16_) {
             case 2: sampleSixteens<2, rows>(starts, lanes, lead_, whole16, out, in); break;
             case 3: sampleSixteens<3, rows>(starts, lanes, lead_, whole16, out, in); break;
             case 4: sampleSixteens<4, rows>(starts, lanes, lead_, whole16, out, in); break;
             default: sampleSixteens<8, rows>(starts, lanes, lead_, whole16, out, in); break;
         }
-        for (int r = 0; r < rows; ++r) {
-            sampleScalar(out[r], in[r], 0, lead_);
-            sampleScalar(out[r], in[r], lead_ + whole16, int64_t(columns_.size()));
-        }
+        for (int r = 0; r < rows; ++r) sampleScalar(out[r], in[r], lead_ + whole16, int64_t(columns_.size()));
         return;
     }
     const int64_t whole = quads_ == 0 ? 0 : int64_t(columns_.size()) / kLanes * kLanes;
