@@ -13,8 +13,9 @@
 //     what it is made of (libraries, heap, shared memory);
 //   - CPU and wake-ups between slides, read from /proc, of the plain show and of
 //     the protected one (guard and show together), and the guard's resident memory;
-//   - on X, exec to the first picture's pixels on screen for the show and for feh,
-//     both watched by polling the screen's middle from a client of its own;
+//   - on X, exec to the first picture's pixels on screen for the show and for feh
+//     (and for a bare Qt window, the floor of any Qt program), all watched by
+//     polling the screen's middle from a client of its own;
 //   - stretches against memcpy, as the effect benchmark measures them.
 // The frames run in a child process (this program with --frames) per platform.
 #include "effects/effect_list.h"
@@ -710,14 +711,15 @@ struct Figures {
     std::map<int16_t, Frame> frames;
     Idle small, large, guarded, uhd;
     double afterSlidesMb = 0;
-    Range startMs, fehMs;
+    Range startMs, fehMs, bareQtMs;
 };
 
 struct Folders {
     QString small, large, changing, guarded, frames;
 };
 
-// Side by side: one start of the show and one of feh in turn, `pairs` times.
+// Side by side: one start of the show, one of feh and one of a bare Qt window in turn,
+// `pairs` times.
 void startPairs(const Platform& p, const QString& program, const QString& dir, int pairs, Figures& f) {
     QProcessEnvironment withDir = p.env;
     withDir.insert("MORLO_DIR", dir + "/");
@@ -727,6 +729,8 @@ void startPairs(const Platform& p, const QString& program, const QString& dir, i
         if (!feh.isEmpty())
             if (const double ms = execToPictureMs({feh, "-F", "-D", "60", dir + "/picture.bmp"}, p.env, p.display))
                 f.fehMs.v.push_back(ms);
+        if (const double ms = execToPictureMs({BARE_QT_WINDOW, dir + "/picture.bmp"}, p.env, p.display))
+            f.bareQtMs.v.push_back(ms);
     }
 }
 
@@ -777,8 +781,10 @@ int startOnly(const QTemporaryDir& scratch, int pairs) {
     stop(x->pid);
     row("exec to first picture on screen: show (ms)", {f.startMs.text()});
     row("exec to first picture on screen: feh -F (ms)", {f.fehMs.text()});
+    row("exec to first picture: a bare Qt window (ms)", {f.bareQtMs.text()});
     if (!f.fehMs.v.empty() && !f.startMs.v.empty())
-        std::printf("  %-50s %.2fx, target <= 1.5x\n", "2 exec to first picture / feh's", f.startMs.med() / f.fehMs.med());
+        std::printf("  %-50s %.2fx (a bare Qt window %.2fx), target <= 1.5x\n", "2 exec to first picture / feh's",
+                    f.startMs.med() / f.fehMs.med(), f.bareQtMs.med() / f.fehMs.med());
     return 0;
 }
 
@@ -869,6 +875,7 @@ int main(int argc, char** argv) {
         row("resident idle at 3840x2160 (MB)", {"-", parts(g.uhd.memory)});
         row("exec to first picture on screen: show (ms)", {"-", g.startMs.text()});
         row("exec to first picture on screen: feh -F (ms)", {"-", g.fehMs.text()});
+        row("exec to first picture: a bare Qt window (ms)", {"-", g.bareQtMs.text()});
     }
     for (const int16_t e : kStretches)
         row((std::string(effectNumbered(e).name) + ": % of memcpy bandwidth").c_str(), {num(stretchShare[e])});
