@@ -67,6 +67,30 @@ platform::errors::Code frmOS::hold(platform::pictures::LoadResult loaded) {
     return code;
 }
 
+platform::errors::Code frmOS::holdComposed(platform::pictures::LoadResult loaded) {
+    const QImage& img = loaded.image;
+    const QSize frame(Picture1.width(), Picture1.height());
+    const QRect at(morlo::core::centreOffset(frame, img.size()), img.size());
+    // What the composition does not show whole goes through the holder.
+    if (loaded.error != platform::errors::Code::None || at.isEmpty() || !QRect(QPoint(0, 0), frame).contains(at)) {
+        const platform::errors::Code code = hold(std::move(loaded));
+        Picture1.clear();
+        return code;
+    }
+    emptyHolder();
+    Picture1.clear();
+    uint32_t* dst = draw_pixels(Picture1.handle());
+    for (int y = 0; y < img.height(); ++y)
+        std::memcpy(dst + static_cast<size_t>(at.y() + y) * frame.width() + at.x(), img.constScanLine(y),
+                    static_cast<size_t>(img.width()) * 4);
+    released_ = at;
+    loaded.image = QImage();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    return platform::errors::Code::None;
+}
+
 void frmOS::emptyHolder() {
     released_.reset();
     draw_resize(Picture2, 0, 0);

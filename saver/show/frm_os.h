@@ -43,6 +43,11 @@ public:
     platform::pictures::LoadRequest request(QSize frame) const;
     static platform::pictures::LoadResult load(const QString& path, const platform::pictures::LoadRequest& request);
     platform::errors::Code hold(platform::pictures::LoadResult loaded);
+    // As hold, and the composition cleared, for a slide composed of its picture alone:
+    // a picture that loads goes straight onto the composition, centred as a copy of
+    // the holder would go, and the holder stays released there (no screenful made for
+    // it, and no copy of it).
+    platform::errors::Code holdComposed(platform::pictures::LoadResult loaded);
     // The holder empty, as for a slide without a picture.
     void emptyHolder();
 

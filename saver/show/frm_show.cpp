@@ -412,9 +412,8 @@ void frmShow::ShowSlide() {
 // The picture at its natural size in the holder (none for an empty path), decoded on
 // its own thread; nothing when the user ended the show meanwhile. The composition is
 // cleared only once the picture is held: a picture that fails keeps the one before,
-// which the holder may take back from the composition. One that loads replaces the
-// composition's pixels, which go before the holder's are made: beside what the show
-// keeps, no more than the decoded picture and the holder are ever made at once.
+// which the holder may take back from the composition. Without an overlay, a picture
+// that loads goes straight onto the composition, the holder released there.
 std::optional<Code> frmShow::holdSlidePicture(const QString& path) {
     fitSurfaces();
     if (path.isEmpty()) {
@@ -425,13 +424,13 @@ std::optional<Code> frmShow::holdSlidePicture(const QString& path) {
     std::optional<platform::pictures::LoadResult> decoded =
         decoder.take(path, frameSize(), OS->request(), [this] { return userEnded(); });
     if (!decoded) return std::nullopt;
-    const bool replaced = decoded->error == Code::None;
-    if (replaced) OS->Picture1.resize(0, 0);
-    const Code loaded = OS->hold(std::move(*decoded));
-    if (replaced)
-        OS->Picture1.resize(visibleArea.width(), visibleArea.height());
-    else
+    Code loaded = Code::None;
+    if (isYes(state_.settings.UseOverlay)) {
+        loaded = OS->hold(std::move(*decoded));
         OS->Picture1.clear();
+    } else {
+        loaded = OS->holdComposed(std::move(*decoded));
+    }
     if (loaded == Code::None) heldPicture_ = path;
     return loaded;
 }
