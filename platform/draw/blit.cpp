@@ -107,7 +107,18 @@ void waitWhereRowChangesPending(Surface& d, const ClippedCopy& c, int64_t j) {
     last = std::min(last, c.firstColumn + c.n) - c.firstColumn;
     if (first < last && std::memcmp(c.dst + j * c.dstStride + first, c.src + j * c.srcStride + first,
                                     size_t(last - first) * sizeof(uint32_t)) != 0)
-        d.waitForRead();
+        d.waitForRows(c.firstRow + j);
+}
+
+// Rows j … of a copy between different surfaces, plainly; while the reader may
+// still read some of them, row by row, each once the reader is done with it.
+void copyRowsAfterReader(Surface& d, const ClippedCopy& c, int64_t j) {
+    for (; j < c.rows && d.pending.any(); ++j) {
+        d.beforeWrite(c.firstColumn, c.firstRow + j, c.n, 1);
+        copyRuns(c.dst + j * c.dstStride, c.src + j * c.srcStride, c.dstStride, c.srcStride, c.n, 1);
+    }
+    if (j < c.rows)
+        copyRuns(c.dst + j * c.dstStride, c.src + j * c.srcStride, c.dstStride, c.srcStride, c.n, c.rows - j);
 }
 
 // Between different surfaces, onto one that keeps its changed rectangles: rows with
@@ -128,8 +139,7 @@ void copyKeepingRects(Surface& d, const ClippedCopy& c) {
     const Run whole{0, c.n};
     for (int64_t j = 0; j < c.rows; ++j) {
         if (opened == 1 && open[0] == whole && j - top >= kWholeRows) {
-            d.beforeWrite(c.firstColumn, c.firstRow + j, c.n, c.rows - j);
-            copyRuns(c.dst + j * c.dstStride, c.src + j * c.srcStride, c.dstStride, c.srcStride, c.n, c.rows - j);
+            copyRowsAfterReader(d, c, j);
             break;
         }
         if (d.pending.any()) waitWhereRowChangesPending(d, c, j);
@@ -155,8 +165,12 @@ int64_t copyBlock(Surface& d, int32_t dx, int32_t dy, int32_t w, int32_t h, Surf
             // No room for the runs: a plain copy, all of the block changed.
         }
     }
-    d.beforeWrite(c.firstColumn, c.firstRow, c.n, c.rows);
     d.changed(c.firstColumn, c.firstRow, c.n, c.rows);
+    if (&d != &s && d.pending.any()) {
+        copyRowsAfterReader(d, c, 0);
+        return c.pixels();
+    }
+    d.beforeWrite(c.firstColumn, c.firstRow, c.n, c.rows);
     // Whole rows of equally wide surfaces are one contiguous run of memory.
     if (c.n == d.width && c.n == s.width) {
         std::memmove(c.dst, c.src, size_t(c.pixels()) * sizeof(uint32_t));
@@ -263,12 +277,13 @@ int64_t stretchBlock(Surface& d, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
     // Pixels up to the first row's next 64-byte line.
     const int64_t lead = int64_t(-reinterpret_cast<uintptr_t>(rowAt(rows.first)) % 64 / sizeof(uint32_t));
     const RowSampler sampler(sameWidth ? std::vector<int32_t>() : std::move(columnMap), s.width, lead);
-    d.beforeWrite(dx + cols.first, dy + rows.first, n, rows.last - rows.first);
     d.changed(dx + cols.first, dy + rows.first, n, rows.last - rows.first);
     int64_t previousSource = -1;
     uint32_t* previousRow = nullptr;
     auto sourceAt = [&](int64_t j) { return sy + sample(j, sh, dh); };
     for (int64_t j = rows.first; j < rows.last;) {
+        // Rows the reader may still read are written once it is done with them.
+        if (d.pending.any()) d.beforeWrite(dx + cols.first, dy + j, n, std::min<int64_t>(RowSampler::kMostRows, rows.last - j));
         const int64_t sourceRow = sourceAt(j);
         uint32_t* out = rowAt(j);
         const uint32_t* in = s.pixels.get() + sourceRow * s.width;

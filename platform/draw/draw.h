@@ -69,14 +69,17 @@
  * Pending read. Whoever reads a surface's pixels after a frame (the X server
  * putting it on screen) may go on reading while the next frame is drawn elsewhere
  * on it: draw_set_pending_read tells the surface the rectangles still being read and
- * how to wait until that is done. Before a copy, stretch or fill changes a pixel in
- * them (a copy onto a surface that keeps its changed rectangles asks row by row and
- * waits only where a value changes; the others ask for their block), before
- * draw_pixels hands out the pixels, and before the pixels move (resize, owner's
- * memory, destroy), the surface calls `wait` once and forgets the rectangles; a new
- * draw_set_pending_read, and draw_wait_pending_read, wait first too. It returns 0
- * where there is no room to keep the rectangles (the reader must then wait itself),
- * else 1.
+ * how to wait. The reader reads them from the top row down: `wait(context, s, row)`
+ * returns once it is done with rows 0 … row, and returns the first row it may still
+ * read (it may be done with more). Before a copy, stretch or fill changes a pixel in
+ * them, the surface waits for the rows it writes (a copy onto a surface that keeps
+ * its changed rectangles, or onto one whose pending rows it reaches, asks row by
+ * row before it writes each, and the former only where a value changes; the others
+ * ask for their block's rows); before draw_pixels hands out the pixels, and before
+ * the pixels move (resize, owner's memory, destroy), it waits for all rows. Rows
+ * waited for are forgotten; a new draw_set_pending_read, and
+ * draw_wait_pending_read, wait for all first. It returns 0 where there is no room
+ * to keep the rectangles (the reader must then wait itself), else 1.
  *
  * Interrupt. A surface carries an interrupt mark, off when it is made. Drawing does
  * not look at it; whoever paces frames onto the surface (the transition engine) reads
@@ -149,7 +152,7 @@ typedef struct DrawMemory {
 } DrawMemory;
 DRAW_API int32_t draw_set_memory(DrawSurface s, const DrawMemory* memory);
 
-typedef void (*DrawWaitCallback)(void* context, DrawSurface s);
+typedef int32_t (*DrawWaitCallback)(void* context, DrawSurface s, int32_t row);
 DRAW_API int32_t draw_set_pending_read(DrawSurface s, const DrawRect* rects, int32_t count, DrawWaitCallback wait,
                                        void* context);
 DRAW_API void draw_wait_pending_read(DrawSurface s);

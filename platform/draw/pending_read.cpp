@@ -36,14 +36,24 @@ void PendingRead::clear() {
     any_ = false;
 }
 
-bool PendingRead::touches(int64_t x, int64_t y, int64_t w, int64_t h) const {
-    if (!any_) return false;
+int64_t PendingRead::lastTouched(int64_t x, int64_t y, int64_t w, int64_t h) const {
+    if (!any_) return -1;
     const int64_t y0 = std::max<int64_t>(y, top_), y1 = std::min<int64_t>(y + h, bottom_);
-    for (int64_t j = y0; j < y1; ++j) {
+    for (int64_t j = y1 - 1; j >= y0; --j) {
         const Span& s = rows_[size_t(j)];
-        if (s.first < x + w && x < s.last) return true;
+        if (s.first < x + w && x < s.last) return j;
     }
-    return false;
+    return -1;
+}
+
+void PendingRead::doneAbove(int64_t row) {
+    if (!any_) return;
+    if (row >= bottom_) {
+        clear();
+        return;
+    }
+    for (int64_t y = top_; y < row; ++y) rows_[size_t(y)] = Span{};
+    top_ = int32_t(std::max<int64_t>(top_, row));
 }
 
 void PendingRead::row(int64_t y, int64_t& first, int64_t& last) const {

@@ -1,6 +1,7 @@
 // The parts of a surface its reader (the X server putting it on screen) may still
 // be reading: per row the columns from the leftmost to the rightmost pixel of any
-// rectangle on it, so that a write asks one row's span.
+// rectangle on it, so that a write asks one row's span. The reader is done with
+// them from the top row down.
 #pragma once
 
 #include "platform/draw/draw.h"
@@ -18,8 +19,11 @@ public:
     void clear();
     bool any() const { return any_; }
 
-    // Whether the block of w × h pixels at (x, y) touches a pending part.
-    bool touches(int64_t x, int64_t y, int64_t w, int64_t h) const;
+    // The last row of the block of w × h pixels at (x, y) that touches a pending
+    // part, or -1.
+    int64_t lastTouched(int64_t x, int64_t y, int64_t w, int64_t h) const;
+    // The reader is done with the rows above `row`.
+    void doneAbove(int64_t row);
     // The pending columns [first, last) of row y, empty where none.
     void row(int64_t y, int64_t& first, int64_t& last) const;
 

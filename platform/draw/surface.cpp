@@ -48,10 +48,11 @@ Pixels allocateBlack(int32_t width, int32_t height, const DrawMemory& owner) {
     return p;
 }
 
-void Surface::waitForRead() {
+void Surface::waitForRows(int64_t row) {
     if (!pending.any()) return;
-    pending.clear();
-    if (waitForReader) waitForReader(readerContext, handleOf(this));
+    // The reader may tell of more rows done than were asked for.
+    const int64_t done = waitForReader ? waitForReader(readerContext, handleOf(this), int32_t(row)) : height;
+    pending.doneAbove(std::max<int64_t>(done, row + 1));
 }
 
 void notify(const DrawOp& op) {

@@ -60,12 +60,16 @@ struct Surface {
     void changed(int64_t x, int64_t y, int64_t w, int64_t h) { area.add(x, y, w, h); }
 
     // Before the block of w × h pixels at (x, y) is written: where the reader may
-    // still read any of it, waits until it is done.
+    // still read any of it, waits until it is done with the block's rows.
     void beforeWrite(int64_t x, int64_t y, int64_t w, int64_t h) {
-        if (pending.any() && pending.touches(x, y, w, h)) waitForRead();
+        if (!pending.any()) return;
+        const int64_t last = pending.lastTouched(x, y, w, h);
+        if (last >= 0) waitForRows(last);
     }
+    // Waits until the reader is done with rows 0 … row.
+    void waitForRows(int64_t row);
     // Waits until the reader is done with all of it, if it is not.
-    void waitForRead();
+    void waitForRead() { waitForRows(height); }
 };
 
 inline Surface* surfaceOf(DrawSurface s) { return reinterpret_cast<Surface*>(s); }

@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <utility>
 #include <sys/ipc.h>
@@ -13,6 +14,8 @@
 
 namespace platform::x11 {
 namespace {
+
+constexpr int kBands = 4;
 
 // 0xAARRGGBB words stored little-endian: what a 24- or 32-bit true-colour visual
 // with 32 bits per pixel takes in Z format on a server of that byte order.
@@ -78,7 +81,7 @@ ShmPresenter::ShmPresenter(xcb_connection_t* own, uint32_t window, uint8_t depth
 ShmPresenter::~ShmPresenter() {
     // A put still pending was made while drawing went on: its surface, which waits
     // before its pixels go, is still there and must forget this presenter.
-    if (putPending_) draw_set_pending_read(drawnWhileRead_, nullptr, 0, nullptr, nullptr);
+    if (bandsDone_ < bands_.size()) draw_set_pending_read(drawnWhileRead_, nullptr, 0, nullptr, nullptr);
     xcb_disconnect(c_);
     for (const Segment& s : segments_) shmdt(s.address);
 }
@@ -174,34 +177,62 @@ void ShmPresenter::put(DrawSurface s, const DrawRect* rects, int count, bool whi
         sync(c_);
         return;
     }
-    for (size_t i = 0; i < in.size(); ++i) {
-        const DrawRect& r = in[i];
-        const bool tell = i + 1 == in.size();
-        lastPut_ = xcb_shm_put_image(c_, window_, gc_, uint16_t(w), uint16_t(h), uint16_t(r.x), uint16_t(r.y),
-                                     uint16_t(r.w), uint16_t(r.h), int16_t(r.x), int16_t(r.y), depth_,
-                                     XCB_IMAGE_FORMAT_Z_PIXMAP, tell, segment->id, 0)
-                       .sequence;
+    // While drawing goes on, a band of rows at a time (a quarter of the surface), the
+    // server telling when it is done with each, so that the next frame may draw in
+    // the first bands while the server still reads the last.
+    const int bands = whileDrawing ? kBands : 1;
+    bands_.clear();
+    bandsDone_ = 0;
+    for (int b = 0; b < bands; ++b) {
+        const int top = h * b / bands, bottom = h * (b + 1) / bands;
+        std::vector<DrawRect> band;
+        for (const DrawRect& r : in) {
+            const int y0 = std::max(r.y, top), y1 = std::min(r.y + r.h, bottom);
+            if (y1 > y0) band.push_back({r.x, y0, r.w, y1 - y0});
+        }
+        for (size_t i = 0; i < band.size(); ++i) {
+            const DrawRect& r = band[i];
+            const bool tell = i + 1 == band.size();
+            const uint32_t sent = xcb_shm_put_image(c_, window_, gc_, uint16_t(w), uint16_t(h), uint16_t(r.x),
+                                                    uint16_t(r.y), uint16_t(r.w), uint16_t(r.h), int16_t(r.x),
+                                                    int16_t(r.y), depth_, XCB_IMAGE_FORMAT_Z_PIXMAP, tell, segment->id, 0)
+                                      .sequence;
+            if (tell) bands_.push_back({bottom, sent});
+        }
     }
-    putPending_ = true;
     xcb_flush(c_);
     drawnWhileRead_ = s;
     if (!whileDrawing || !draw_set_pending_read(s, in.data(), int32_t(in.size()), &ShmPresenter::waitForServer, this))
         waitForCompletion();
 }
 
-void ShmPresenter::waitForServer(void* context, DrawSurface) { static_cast<ShmPresenter*>(context)->waitForCompletion(); }
+int32_t ShmPresenter::waitForServer(void* context, DrawSurface, int32_t row) {
+    auto* self = static_cast<ShmPresenter*>(context);
+    while (self->bandsDone_ < self->bands_.size() &&
+           (self->bandsDone_ == 0 || self->bands_[self->bandsDone_ - 1].end <= row))
+        self->waitForBand();
+    return self->bandsDone_ < self->bands_.size() && self->bandsDone_ > 0 ? self->bands_[self->bandsDone_ - 1].end
+                                                                           : INT32_MAX;
+}
 
-// The server tells when the last put is done, and a put that failed (the window gone)
-// comes back as its error instead; a connection that broke tells nothing more.
-void ShmPresenter::waitForCompletion() {
-    if (!std::exchange(putPending_, false)) return;
+// The server tells when a band's last put is done, and a put that failed (the window
+// gone) comes back as its error instead; a connection that broke tells nothing more.
+void ShmPresenter::waitForBand() {
     while (xcb_generic_event_t* e = xcb_wait_for_event(c_)) {
         const uint8_t type = e->response_type & 0x7F;
-        const bool done = type == completion_ ||
-                          (type == 0 && reinterpret_cast<xcb_generic_error_t*>(e)->full_sequence == lastPut_);
+        const bool done = type == completion_ || (type == 0 && reinterpret_cast<xcb_generic_error_t*>(e)->full_sequence ==
+                                                                    bands_[bandsDone_].lastPut);
         std::free(e);
-        if (done) return;
+        if (done) {
+            ++bandsDone_;
+            return;
+        }
     }
+    bandsDone_ = bands_.size();
+}
+
+void ShmPresenter::waitForCompletion() {
+    while (bandsDone_ < bands_.size()) waitForBand();
 }
 
 void keepBlack(uint32_t window) {

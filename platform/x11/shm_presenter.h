@@ -31,9 +31,10 @@ public:
     // Puts the rectangles of `s` at the same place in the window, black where they
     // lie beyond the surface. Returns once the server has read them, so that the next
     // frame may be drawn over them; or, `whileDrawing`, at once, the surface told to
-    // wait for the server before anything changes a pixel in them (the next frame
-    // then draws elsewhere while the server reads these). Either way a put first
-    // waits until the server is done with the one before.
+    // wait for the server before anything changes a pixel in them: the next frame
+    // then draws elsewhere, and in the bands of rows the server is done with, while
+    // the server reads the rest. Either way a put first waits until the server is
+    // done with the one before.
     void put(DrawSurface s, const DrawRect* rects, int count, bool whileDrawing = false);
 
     // The window was mapped or changed on the application's connection: the next put
@@ -49,8 +50,9 @@ private:
     static void* allocate(void* context, size_t bytes);
     static void release(void* context, void* block);
     void putPlain(DrawSurface s, const DrawRect& r);
+    void waitForBand();
     void waitForCompletion();
-    static void waitForServer(void* context, DrawSurface);
+    static int32_t waitForServer(void* context, DrawSurface, int32_t row);
 
     xcb_connection_t* c_;  // the presenter's own
     uint32_t window_;
@@ -60,9 +62,15 @@ private:
     uint32_t maxRequestBytes_ = 0;
     bool shm_ = false;
     bool windowChanged_ = true;
-    uint32_t lastPut_ = 0;  // the put whose completion is still to come, if any
-    bool putPending_ = false;
-    DrawSurface drawnWhileRead_ = 0;  // the surface told to wait for it
+    // The bands of rows of the last put, top down, each told done by the server
+    // after its last put; those before `bandsDone_` are.
+    struct Band {
+        int32_t end = 0;       // the row below it
+        uint32_t lastPut = 0;  // its last request
+    };
+    std::vector<Band> bands_;
+    size_t bandsDone_ = 0;
+    DrawSurface drawnWhileRead_ = 0;  // the surface told to wait for them
     std::vector<Segment> segments_;
     DrawMemory memory_{};
 };

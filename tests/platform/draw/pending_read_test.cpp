@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -22,14 +24,25 @@ struct Reader {
     std::vector<uint32_t> before;  // what the pending parts held when they were marked
     int waits = 0;
     bool unchangedAtWait = true;
+    bool rowByRow = false;  // done only with the rows asked for, else with all
+    std::vector<int32_t> asked;
+    const uint32_t* drawnFrom = nullptr;  // what the rows above the one asked for must hold
+    bool aboveDrawn = true;
 };
 
-void waitForReader(void* context, DrawSurface) {
+// At each wait the pending pixels of the rows not yet done must hold what they held.
+int32_t waitForReader(void* context, DrawSurface, int32_t row) {
     auto* r = static_cast<Reader*>(context);
     ++r->waits;
-    for (int y = 0; y < H; ++y)
+    r->asked.push_back(row);
+    const int firstNotDone = r->asked.size() > 1 ? r->asked[r->asked.size() - 2] + 1 : 0;
+    for (int y = firstNotDone; y < H; ++y)
         for (int x = 0; x < W; ++x)
             if (pending(x, y) && r->pixels[y * W + x] != r->before[size_t(y * W + x)]) r->unchangedAtWait = false;
+    if (r->drawnFrom)
+        for (int i = 0; i < row * W; ++i)
+            if (r->pixels[i] != r->drawnFrom[i]) r->aboveDrawn = false;
+    return r->rowByRow ? row + 1 : INT32_MAX;
 }
 
 struct PendingCase {
@@ -104,6 +117,32 @@ TEST_P(PendingRead, WaitsOnlyWhereAPendingPixelWouldChangeAndFindsItUnchanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, PendingRead, testing::ValuesIn(pendingCases()));
+
+// A reader done with its rows from the top down, one at a time: a copy waits for
+// each pending row only as it comes to write it, with the rows above already drawn.
+TEST(PendingReadOf, ACopyWaitsForEachRowAsItComesToIt) {
+    for (const bool keepsRects : {false, true}) {
+        DrawSurface d = draw_create(W, H), s = draw_create(W, H);
+        for (int i = 0; i < W * H; ++i) {
+            draw_pixels(d)[i] = 0xFF000000u | uint32_t(i * 3);
+            draw_pixels(s)[i] = 0xFF000000u | uint32_t(i * 7 + 1);
+        }
+        ASSERT_EQ(draw_keep_changed_rects(d, keepsRects ? 1 : 0), 1);
+        Reader reader;
+        reader.rowByRow = true;
+        reader.pixels = draw_pixels(d);
+        reader.before.assign(reader.pixels, reader.pixels + W * H);
+        ASSERT_EQ(draw_set_pending_read(d, kPending.data(), int32_t(kPending.size()), waitForReader, &reader), 1);
+        reader.drawnFrom = draw_pixels(s);
+        draw_copy(d, 0, 0, W, H, s, 0, 0);
+        EXPECT_EQ(reader.asked, (std::vector<int32_t>{4, 5, 8})) << "keeping rectangles: " << keepsRects;
+        EXPECT_TRUE(reader.unchangedAtWait);
+        EXPECT_TRUE(reader.aboveDrawn);
+        EXPECT_TRUE(std::equal(reader.pixels, reader.pixels + W * H, reader.drawnFrom));
+        draw_destroy(s);
+        draw_destroy(d);
+    }
+}
 
 TEST(PendingReadOf, ASurfaceWaitsBeforeItsPixelsGo) {
     for (const auto& go : std::vector<std::function<void(DrawSurface)>>{
