@@ -70,9 +70,9 @@ RowSampler::RowSampler(std::vector<int32_t> columns, int64_t rowWidth, int64_t l
                 // On a multiple of sixteen columns where the group still fits, so that
                 // the loads fall on whole lines wherever the rows do; never past the
                 // row's end, as the windows of eight.
-                const int64_t first = columns_[size_t(k)], whole = first / kSixteen * kSixteen;
-                const bool fits = columns_[size_t(k + kSixteen - 1)] < whole + window;
-                const int32_t start = int32_t(std::min<int64_t>(fits ? whole : first, rowWidth - window));
+                const int64_t first = columns_[size_t(k)], aligned = first / kSixteen * kSixteen;
+                const bool fits = columns_[size_t(k + kSixteen - 1)] < aligned + window;
+                const int32_t start = int32_t(std::min<int64_t>(fits ? aligned : first, rowWidth - window));
                 starts16_.push_back(start);
                 for (int64_t i = k; i < k + kSixteen; ++i) lanes16_.push_back(columns_[size_t(i)] - start);
             }
