@@ -153,6 +153,8 @@ int32_t draw_set_pending_read(DrawSurface s, const DrawRect* rects, int32_t coun
     if (!s) return 0;
     Surface* p = surfaceOf(s);
     p->waitForRead();
+    p->waitForReader = nullptr;
+    p->readerContext = nullptr;
     if (!rects || count <= 0 || !wait) return 1;
     if (!p->pending.mark(rects, count, p->height)) return 0;
     p->waitForReader = wait;
