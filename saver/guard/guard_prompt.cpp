@@ -135,9 +135,13 @@ void GuardPrompt::paintEvent(QPaintEvent*) {
     p.drawRect(entry.adjusted(0, 0, -1, -1));
     const QRect text = entry.adjusted(kPadding, 0, -kPadding, 0);
     const QString echo(typed_.size(), kEcho);
+    // Scrolled as a line entry scrolls: the caret stays in sight, the dashes before it.
+    const int caret = p.fontMetrics().horizontalAdvance(echo.left(cursor_));
+    const int scrolled = std::max(0, caret - (text.width() - 1));
     p.setPen(Qt::black);
-    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, echo);
-    const int x = text.left() + p.fontMetrics().horizontalAdvance(echo.left(cursor_));
+    p.setClipRect(text);
+    p.drawText(text.adjusted(-scrolled, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, echo);
+    const int x = text.left() + caret - scrolled;
     p.drawLine(x, entry.top() + kPadding, x, entry.bottom() - kPadding);
 }
 

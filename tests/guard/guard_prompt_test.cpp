@@ -5,7 +5,11 @@
 #include "saver/core/password_gate.h"
 #include "saver/guard/guard_prompt.h"
 
+#include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPixmap>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <vector>
@@ -106,6 +110,55 @@ TEST_F(Prompt, EnterUnlocksOnlyWithTheRightPassword) {
     type(typing(QStringLiteral("Secret")));
     type({press(Qt::Key_Enter, QStringLiteral("\r"))});
     EXPECT_TRUE(QTest::qWaitFor([&] { return unlocked_; }, 5000));
+}
+
+// The prompt as drawn: where its caret stands, the one black line that reaches from
+// the entry's top to its bottom (the dashes sit in the middle).
+class Drawn : public Prompt {
+protected:
+    std::vector<int> caretColumns() {
+        prompt_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(prompt_.get()));
+        QCoreApplication::processEvents();
+        const QImage image = prompt_->screen()->grabWindow(prompt_->winId()).toImage();
+        std::vector<int> columns;
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, kEntryTop + 6)) < 64 && qGray(image.pixel(x, kEntryBottom - 6)) < 64)
+                columns.push_back(x);
+        return columns;
+    }
+
+    static constexpr int kEntryLeft = 14;
+    static constexpr int kEntryRight = 345;
+    static constexpr int kEntryTop = 112;
+    static constexpr int kEntryBottom = 135;
+};
+
+// However long the typed password, the caret stays in sight inside the entry, as in a
+// line entry that scrolls.
+TEST_F(Drawn, TheCaretStaysInsideTheEntryHoweverLongThePassword) {
+    struct Case {
+        const char* what;
+        int typed;
+        bool home;
+        int caretFrom, caretTo;
+    };
+    const Case cases[] = {
+        {"none typed", 0, false, kEntryLeft + 1, kEntryLeft + 8},
+        {"short", 5, false, kEntryLeft + 8, kEntryLeft + 80},
+        {"longer than the entry", 120, false, kEntryRight - 12, kEntryRight - 1},
+        {"longer, the caret at the start", 120, true, kEntryLeft + 1, kEntryLeft + 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompt_->reset();
+        type(typing(QString(c.typed, QLatin1Char('x'))));
+        if (c.home) type({press(Qt::Key_Home)});
+        const std::vector<int> caret = caretColumns();
+        ASSERT_FALSE(caret.empty()) << "no caret in sight";
+        EXPECT_GE(caret.front(), c.caretFrom);
+        EXPECT_LE(caret.back(), c.caretTo);
+    }
 }
 
 }  // namespace
