@@ -16,6 +16,10 @@ namespace morlo::core {
 namespace {
 // A request is one short line; more than this from one start is no request of ours.
 constexpr qsizetype kLongestLine = 256;
+// A later start says its line as soon as it is connected: one that has said nothing
+// by the time this many others came is no start of ours, and goes (each keeps a
+// descriptor open).
+constexpr size_t kMostAskers = 16;
 
 std::optional<sockaddr_un> addressOf(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
@@ -101,6 +105,7 @@ void InstanceSocket::accept() {
         const int fd = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0 && errno == EINTR) continue;
         if (fd < 0) return;
+        if (askers_.size() >= kMostAskers) drop(askers_.front().get());
         auto asker = std::make_unique<Asker>();
         asker->fd = fd;
         asker->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);

@@ -17,6 +17,10 @@
 #include <optional>
 #include <functional>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <filesystem>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -361,6 +365,61 @@ TEST_F(Lock, AHandedOverSocketIsAnsweredAndGoesWithItsNewOwner) {
         EXPECT_EQ(askedFromChild(path, false), 0);
     }
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// Starts that connect and never say anything, more of them than the running program
+// may have descriptors open, leave none short for a later start: it is still answered.
+TEST_F(Lock, ManySilentStartsHoldNoLaterStartUp) {
+    const QString path = scratch.path() + "/silent.socket";
+    InstanceSocket running;
+    ASSERT_TRUE(running.listen(path));
+    running.answer = [](const QByteArray& line) { return QByteArray(line == "activate" ? "ok" : "no"); };
+    rlimit was{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &was), 0);
+    const auto open = static_cast<rlim_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                                        std::filesystem::directory_iterator{}));
+    const QByteArray native = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    int connected[2];
+    ASSERT_EQ(::pipe(connected), 0);
+    const pid_t silent = ::fork();
+    if (silent == 0) {
+        ::setrlimit(RLIMIT_NOFILE, &was);
+        // Each connect waits until the running program has taken the one before.
+        for (int i = 0; i < 200; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            (void)::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        }
+        (void)!::write(connected[1], "", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    rlimit few = was;
+    few.rlim_cur = open + 24;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            pollfd done{connected[0], POLLIN, 0};
+            return ::poll(&done, 1, 0) == 1;
+        },
+        5000))
+        << "the silent starts were not all taken";
+    const pid_t asking = ::fork();
+    if (asking == 0) {
+        ::setrlimit(RLIMIT_NOFILE, &was);
+        const std::optional<QByteArray> answer = InstanceSocket::ask(path, "activate", 1000);
+        ::_exit(answer && *answer == "ok" ? 0 : 1);
+    }
+    int status = -1;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ::waitpid(asking, &status, WNOHANG) == asking; }, 5000));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the later start got no answer";
+    ::setrlimit(RLIMIT_NOFILE, &was);
+    ::kill(silent, SIGKILL);
+    ::waitpid(silent, nullptr, 0);
+    ::close(connected[0]);
+    ::close(connected[1]);
 }
 
 }  // namespace
