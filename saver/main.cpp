@@ -4,20 +4,24 @@
 #include "platform/log/log.h"
 #include "platform/sound/audio_device.h"
 #include "platform/x11/display_probe.h"
+#include "platform/x11/first_picture_window.h"
 #include "platform/x11/host_window.h"
 #include "saver/core/app_dir.h"
 #include "saver/core/display_fault.h"
 #include "saver/core/end_signals.h"
 #include "saver/core/startup.h"
 #include "saver/core/usage.h"
+#include "saver/core/wayland_session.h"
 #include "saver/guard/guard_link.h"
 #include "saver/guard/guard_start.h"
 #include "saver/setup/frm_setup.h"
 #include "saver/setup/help_window.h"
+#include "saver/show/first_slide.h"
 #include "saver/show/frm_show.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <cstdio>
 #include <memory>
@@ -71,6 +75,24 @@ void runGuarded(morlo::core::AppState& state, quint32 window, morlo::guard::Guar
     show.exec();
 }
 
+// A plain show's first picture on screen before Qt's windows can be: once the
+// program's libraries are in, on a connection of its own, where nothing else could
+// come first. The show's window takes over from it.
+std::unique_ptr<platform::x11::FirstPictureWindow> firstPictureOf(const QStringList& arguments,
+                                                                  const morlo::core::DisplayEnvironment& display) {
+    const bool onX = display.platform == QLatin1String("xcb") ||
+                     (display.platform.isEmpty() && !morlo::core::isWaylandSession());
+    if (!morlo::core::isShowCommand(arguments) || !onX) return nullptr;
+    const auto slide = morlo::show::plainFirstSlide(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
+    if (!slide) return nullptr;
+    auto window = platform::x11::FirstPictureWindow::connect();
+    if (!window) return nullptr;
+    const auto loaded = morlo::show::frmOS::load(slide->path, morlo::show::slideRequest(slide->pictures, window->size()));
+    if (loaded.error != platform::errors::Code::None) return nullptr;
+    window->show(loaded.image, morlo::core::centreOffset(window->size(), loaded.image.size()));
+    return window;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,6 +118,7 @@ int main(int argc, char** argv) {
         platform::log::write(*fault);
         return morlo::core::kNoDisplay;
     }
+    auto firstPicture = firstPictureOf(argumentsOf(argc, argv), display);
     QApplication app(argc, argv);
     probe.reset();
     QApplication::setApplicationName(QStringLiteral("morlo"));
@@ -107,9 +130,13 @@ int main(int argc, char** argv) {
     std::optional<morlo::guard::GuardLink> link;
     if (guarded) link.emplace(morlo::guard::kShowFd);
     morlo::core::Modes modes;
-    modes.showWindow = [](morlo::core::AppState& state) {
-        morlo::show::frmShow show(state);
-        show.exec();
+    modes.showWindow = [&firstPicture](morlo::core::AppState& state) {
+        {
+            morlo::show::frmShow show(state, nullptr,
+                                      {morlo::show::ShowMode::OwnScreens, {}, {}, {}, firstPicture.get()});
+            show.exec();
+        }
+        firstPicture.reset();
     };
     modes.setupWindow = [&modes](morlo::core::AppState& state) {
         morlo::setup::frmSetup setup(state, modes.showWindow);

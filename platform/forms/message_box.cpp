@@ -23,6 +23,8 @@ MessageHandler& handler() {
 struct ShowMode {
     bool on = false;
     bool silent = false;
+    bool quiet = false;
+    bool quietAsked = false;
     std::chrono::milliseconds timeout = kShowModeBoxTimeout;
 };
 
@@ -110,6 +112,11 @@ Answer showQtBox(const MessageRequest& r) {
 
 Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, int defaultButton) {
     const MessageRequest request{title, text, buttons, icon, defaultButton};
+    if (showMode().quiet) {
+        showMode().quietAsked = true;
+        const auto specs = buttonsFor(buttons);
+        return specs[defaultIndex(request, specs)].answer;
+    }
     // In a show nobody may be watching: the same box at every slide is one line, then counted.
     if (showMode().on || showMode().silent)
         platform::log::writeRepeated(text);
@@ -133,6 +140,13 @@ bool setShowMode(bool on) { return std::exchange(showMode().on, on); }
 bool isShowMode() { return showMode().on; }
 
 bool setSilent(bool on) { return std::exchange(showMode().silent, on); }
+
+bool setQuiet(bool on) {
+    if (on) showMode().quietAsked = false;
+    return std::exchange(showMode().quiet, on);
+}
+
+bool quietBoxAsked() { return showMode().quietAsked; }
 
 std::chrono::milliseconds setShowModeTimeout(std::chrono::milliseconds timeout) {
     return std::exchange(showMode().timeout, timeout);

@@ -47,4 +47,11 @@ std::chrono::milliseconds setShowModeTimeout(std::chrono::milliseconds timeout);
 // Silent: no box reaches the screen, nor a test's handler; returns the previous value.
 bool setSilent(bool on);
 
+// Quiet: nothing at all, no box and no line; a box asked for is only remembered, for
+// a look ahead at what the start-up would say. Turning it on forgets any before;
+// returns the previous value.
+bool setQuiet(bool on);
+// A box was asked for since quiet was turned on.
+bool quietBoxAsked();
+
 }  // namespace platform::forms

@@ -41,6 +41,9 @@ public:
     // waits until the server has carried that out, or the put would land before it.
     void followWindowChange() { windowChanged_ = true; }
 
+    // Returns once the server is done with every put so far.
+    void waitForCompletion();
+
 private:
     struct Segment {
         void* address = nullptr;
@@ -51,7 +54,6 @@ private:
     static void release(void* context, void* block);
     void putPlain(DrawSurface s, const DrawRect& r);
     void waitForBand();
-    void waitForCompletion();
     static int32_t waitForServer(void* context, DrawSurface, int32_t row);
 
     xcb_connection_t* c_;  // the presenter's own

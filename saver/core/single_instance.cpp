@@ -80,24 +80,36 @@ void SingleInstance::listen() {
     server_.listen(serverName_);
 }
 
-bool SingleInstance::acquire() {
-    if (fd_ >= 0) return true;
-    // Whether this place decided: taken (true) or held by a live process (false).
-    const auto tryAt = [this](const QString& dir) -> std::optional<bool> {
+LockResult SingleInstance::takeAtFirstPlace() {
+    const auto tryAt = [this](const QString& dir) {
         place(dir);
-        const LockResult lock = takeLockFile(lockPath_);
-        if (lock.outcome == LockOutcome::Unusable) return std::nullopt;
-        if (lock.outcome == LockOutcome::Held) return false;
-        fd_ = lock.fd;
-        listen();
-        return true;
+        return takeLockFile(lockPath_);
     };
     for (const QString& dir : places_)
-        if (const auto decided = tryAt(dir)) return *decided;
+        if (const LockResult lock = tryAt(dir); lock.outcome != LockOutcome::Unusable) return lock;
+    // Made only when no other place will do.
     if (const QString last = privateTemporaryDirectory(); !last.isEmpty())
-        if (const auto decided = tryAt(last)) return *decided;
+        if (const LockResult lock = tryAt(last); lock.outcome != LockOutcome::Unusable) return lock;
     place(places_.front());
+    return {};
+}
+
+bool SingleInstance::acquire() {
+    if (fd_ >= 0) return true;
+    const LockResult lock = takeAtFirstPlace();
+    if (lock.outcome == LockOutcome::Held) return false;
+    if (lock.outcome == LockOutcome::Taken) {
+        fd_ = lock.fd;
+        listen();
+    }
     return true;
+}
+
+bool SingleInstance::heldByAnother() {
+    if (fd_ >= 0) return false;
+    const LockResult lock = takeAtFirstPlace();
+    if (lock.outcome == LockOutcome::Taken) ::close(lock.fd);
+    return lock.outcome == LockOutcome::Held;
 }
 
 platform::errors::Code SingleInstance::activateRunning() const {

@@ -14,6 +14,7 @@
 
 #include "platform/errors/errors.h"
 #include "saver/core/instance_socket.h"
+#include "saver/core/lock_file.h"
 
 #include <QObject>
 #include <QString>
@@ -36,6 +37,8 @@ public:
     // False only while a live process of this user holds the lock; it then answers
     // later starts. No place for a lock at all lets this process run without one.
     bool acquire();
+    // A live process of this user holds the lock now: a look that leaves it free.
+    bool heldByAnother();
     // Whether this process holds the lock (after acquire).
     bool locked() const { return fd_ >= 0; }
     // The lock's descriptor (-1 for none) and the socket's, for a process this one
@@ -57,6 +60,8 @@ public:
 private:
     void place(const QString& dir);
     void listen();
+    // The lock at the first place that can have one; Unusable when none can.
+    LockResult takeAtFirstPlace();
 
     std::function<bool()> onActivate_;
     QString name_;

@@ -29,6 +29,16 @@ std::optional<SlidePicture> slidePicture(const AppState& state, int k, const QSt
     return std::nullopt;
 }
 
+bool slideHasTransition(const AppState& state, int row) {
+    return isYes(state.settings.UseFX) &&
+           !state.tables.SlideTransitions.field(row, TransitionField::ListPosition).isEmpty();
+}
+
+bool slideClearsFirst(const AppState& state, int row) {
+    return isYes(state.settings.UseFX) &&
+           state.tables.SlideTransitions.field(row, TransitionField::ClearFirst) == QLatin1String("True");
+}
+
 int centreOffset(int outer, int inner) { return static_cast<int>(std::lround(outer / 2.0 - inner / 2.0)); }
 
 QPoint centreOffset(QSize outer, QSize inner) {

@@ -32,6 +32,10 @@ struct SlidePicture {
 // (the directory's own), which loading then refuses.
 std::optional<SlidePicture> slidePicture(const AppState& state, int k, const QString& directoryName);
 
+// Slide `row` comes on through a transition; its transition clears the screen first.
+bool slideHasTransition(const AppState& state, int row);
+bool slideClearsFirst(const AppState& state, int row);
+
 // The offset that centres `inner` in `outer` (negative when inner is larger, cutting
 // it equally on both sides): half of one minus half of the other, rounded to a whole
 // unit, halves away from zero.

@@ -11,12 +11,7 @@
 
 namespace morlo::show {
 
-frmOS::frmOS(int width, int height)
-    : Picture1(width, height, QStringLiteral("Studio"), 18), Picture2(draw_create(0, 0)) {}
-
-frmOS::~frmOS() { draw_destroy(Picture2); }
-
-platform::pictures::LoadRequest frmOS::request(QSize frame) const {
+platform::pictures::LoadRequest slideRequest(const morlo::core::PictureOptions& pictures, QSize frame) {
     // Of a picture larger than the composition only the middle that a centred copy
     // onto it reaches is kept; the rest would be cut off anyway.
     platform::pictures::LoadRequest request;
@@ -31,6 +26,11 @@ platform::pictures::LoadRequest frmOS::request(QSize frame) const {
         };
     return request;
 }
+
+frmOS::frmOS(int width, int height)
+    : Picture1(width, height, QStringLiteral("Studio"), 18), Picture2(draw_create(0, 0)) {}
+
+frmOS::~frmOS() { draw_destroy(Picture2); }
 
 platform::pictures::LoadResult frmOS::load(const QString& path, const platform::pictures::LoadRequest& request) {
     // A directory is what a slide without a file name points at.

@@ -18,6 +18,9 @@
 
 namespace morlo::show {
 
+// What a slide's picture is loaded as for a composition of `frame`.
+platform::pictures::LoadRequest slideRequest(const morlo::core::PictureOptions& pictures, QSize frame);
+
 class frmOS {
 public:
     explicit frmOS(int width, int height);
@@ -40,7 +43,7 @@ public:
     // shared state: any thread); and putting the result into the holder.
     platform::pictures::LoadRequest request() const { return request({Picture1.width(), Picture1.height()}); }
     // The same for a composition of `frame`, before it has that size.
-    platform::pictures::LoadRequest request(QSize frame) const;
+    platform::pictures::LoadRequest request(QSize frame) const { return slideRequest(pictures, frame); }
     static platform::pictures::LoadResult load(const QString& path, const platform::pictures::LoadRequest& request);
     platform::errors::Code hold(platform::pictures::LoadResult loaded);
     // As hold, and the composition cleared, for a slide composed of its picture alone:

@@ -160,7 +160,10 @@ frmShow::frmShow(morlo::core::AppState& state, QWidget* parent, ShowStart start)
     QCoreApplication::processEvents();
 }
 
-frmShow::~frmShow() { platform::sound::setSyncPoll(std::move(previousSoundPoll_)); }
+frmShow::~frmShow() {
+    releaseFirstPicture();
+    platform::sound::setSyncPoll(std::move(previousSoundPoll_));
+}
 
 void frmShow::openingError(int stage, Code code) {
     const auto& s = state_.settings;
@@ -248,7 +251,8 @@ void frmShow::showEvent(QShowEvent* event) {
     if (Picture1->presentFromSharedMemory()) {
         setAutoFillBackground(false);
         setAttribute(Qt::WA_PaintOnScreen);
-        platform::x11::keepBlack(static_cast<uint32_t>(winId()));
+        // Over the first picture's window the server leaves the screen as it is.
+        if (!start_.firstPicture) platform::x11::keepBlack(static_cast<uint32_t>(winId()));
         makeSurfacesAhead();
     }
     decodeNextAhead();
@@ -268,6 +272,10 @@ void frmShow::Form_Activate() {
     state_.flags.ShowAborted = false;
     QCoreApplication::processEvents();
     grabInput(true);
+    if (start_.firstPicture && start_.firstPicture->userActed()) {
+        CheckActivity(kKeyMarker, kKeyMarker);
+        if (state_.flags.ShowAborted) closeAfterSlide_ = true;
+    }
     {
         // The start-up sound holds the first slide back, as a slide holds the next.
         const SlideBusy busy(*this);
@@ -310,6 +318,7 @@ void frmShow::Timer2_Timer() {
         else
             state_.CurSoundName = File2.List(index.SoundIndex);
         ShowSlide();
+        if (FirstSlide) releaseFirstPicture();
         decodeNextAhead();
         if (isYes(s.UseSound)) {
             if (kind == ShowKind::Playlist || kind == ShowKind::Random ||
@@ -321,6 +330,17 @@ void frmShow::Timer2_Timer() {
     }
     if (refitAfterSlide_) refitSlide();
     closeIfAskedDuringSlide();
+}
+
+// Once the first slide is on screen the show's window is all there is; from then on
+// the server keeps it black where nothing is drawn.
+void frmShow::releaseFirstPicture() {
+    if (!start_.firstPicture) return;
+    if (isVisible()) {
+        Picture1->awaitPresented();
+        if (Picture1->presentsFromSharedMemory()) platform::x11::keepBlack(static_cast<uint32_t>(winId()));
+    }
+    std::exchange(start_.firstPicture, nullptr)->close();
 }
 
 bool frmShow::userEnded() const { return state_.flags.StopPause || state_.flags.ShowAborted; }
@@ -435,15 +455,9 @@ std::optional<Code> frmShow::holdSlidePicture(const QString& path) {
     return loaded;
 }
 
-bool frmShow::clearsFirst(int row) const {
-    return isYes(state_.settings.UseFX) &&
-           state_.tables.SlideTransitions.field(row, TransitionField::ClearFirst) == QLatin1String("True");
-}
+bool frmShow::clearsFirst(int row) const { return morlo::core::slideClearsFirst(state_, row); }
 
-bool frmShow::hasTransition(int row) const {
-    return isYes(state_.settings.UseFX) &&
-           !state_.tables.SlideTransitions.field(row, TransitionField::ListPosition).isEmpty();
-}
+bool frmShow::hasTransition(int row) const { return morlo::core::slideHasTransition(state_, row); }
 
 void frmShow::blankVisibleArea() {
     Picture1->hide();
@@ -631,6 +645,7 @@ void frmShow::closeEvent(QCloseEvent* event) {
     if (isYes(state_.settings.UseSound)) platform::sound::sndPlaySound(nullptr, platform::sound::SND_ASYNC);
     MCIWnd1.setCommand(QStringLiteral("Close"));
     grabInput(false);
+    releaseFirstPicture();
     event->accept();
     done(QDialog::Rejected);
 }

@@ -14,6 +14,7 @@
 #include "platform/forms/file_list.h"
 #include "platform/sound/mci_wnd.h"
 #include "platform/sound/wave_player.h"
+#include "platform/x11/first_picture_window.h"
 #include "platform/x11/input_grab.h"
 #include "platform/x11/real_input.h"
 #include "platform/x11/stay_on_top.h"
@@ -47,6 +48,10 @@ struct ShowStart {
     // Guarded: what the guard hears: the show takes input; the right password closed it.
     std::function<void()> inputReady;
     std::function<void()> passwordAccepted;
+    // The first slide's picture on screen already, in a window of its own: the show's
+    // window comes up over it without clearing and lets it go once the first slide is
+    // on screen; what the user pressed on it counts as pressed on the show.
+    platform::x11::FirstPictureWindow* firstPicture = nullptr;
 };
 
 class frmShow : public QDialog {
@@ -130,6 +135,7 @@ private:
     void transitionFrameShown();
     QSize frameSize() const;
     void decodeNextAhead();
+    void releaseFirstPicture();
 
     class SlideBusy;
     QElapsedTimer listened_;  // since the last pass of the event loop during a transition

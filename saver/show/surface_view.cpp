@@ -40,6 +40,10 @@ bool SurfaceView::presentFromSharedMemory() {
     return true;
 }
 
+void SurfaceView::awaitPresented() {
+    if (presenter_) presenter_->waitForCompletion();
+}
+
 QPaintEngine* SurfaceView::paintEngine() const { return presenter_ ? nullptr : QWidget::paintEngine(); }
 
 void SurfaceView::paintEvent(QPaintEvent* event) {

@@ -32,6 +32,8 @@ public:
     // display allows; true when it is.
     bool presentFromSharedMemory();
     bool presentsFromSharedMemory() const { return presenter_ != nullptr; }
+    // Returns once the server has taken every put so far.
+    void awaitPresented();
 
     // Runs after each flushed frame was put on screen.
     std::function<void()> onFrame;
