@@ -2,10 +2,13 @@
 // dark red on white, the entry below it.
 #include "guard_prompt.h"
 
+#include "platform/x11/x_connection.h"
+#include "platform/x11/x_windows.h"
 #include "saver/core/password_gate.h"
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 #include <utility>
 
@@ -79,6 +82,29 @@ void GuardPrompt::type(const QKeyEvent& event) {
     }
     }
     update();
+}
+
+// Another client unmapped, destroyed or reparented the prompt's window while it was
+// up: a new one comes up at once in the cover, the entry as it was.
+void GuardPrompt::exposeEvent(QExposeEvent* event) {
+    QRasterWindow::exposeEvent(event);
+    if (!isVisible() || isExposed()) return;
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible() || inPlace()) return;
+        destroy();
+        show();
+    });
+}
+
+bool GuardPrompt::inPlace() {
+    xcb_connection_t* c = platform::x11::xConnection();
+    if (!c || !parent()) return isExposed();
+    const auto w = static_cast<xcb_window_t>(winId());
+    const auto tree = platform::x11::ownReply(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr));
+    const auto attributes =
+        platform::x11::ownReply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
+    return tree && attributes && tree->parent == static_cast<xcb_window_t>(parent()->winId()) &&
+           attributes->map_state != XCB_MAP_STATE_UNMAPPED;
 }
 
 void GuardPrompt::keyPressEvent(QKeyEvent* event) {

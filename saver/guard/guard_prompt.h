@@ -42,10 +42,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void exposeEvent(QExposeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    // Its window still in the cover and mapped, as the server has it.
+    bool inPlace();
     void check();
     void say(const QString& message);
 

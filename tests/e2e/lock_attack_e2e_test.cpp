@@ -97,6 +97,28 @@ public:
         return found;
     }
 
+    // The windows in the covers: in the guard's own prompt, the prompt's (it has no name).
+    std::vector<Window> inCovers() const {
+        std::vector<Window> found;
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned n = 0;
+        if (!XQueryTree(d_, DefaultRootWindow(d_), &root, &parent, &children, &n)) return found;
+        for (unsigned i = 0; i < n; ++i) {
+            char* name = nullptr;
+            const bool cover = XFetchName(d_, children[i], &name) && name && kShowTitle == name;
+            if (name) XFree(name);
+            if (!cover) continue;
+            Window* inside = nullptr;
+            unsigned m = 0;
+            if (XQueryTree(d_, children[i], &root, &parent, &inside, &m))
+                found.insert(found.end(), inside, inside + m);
+            if (inside) XFree(inside);
+        }
+        if (children) XFree(children);
+        return found;
+    }
+
     // Every window on the root but the attacker's own: the lock's covers and whatever
     // else its connections made there.
     std::vector<Window> topWindows() const {
@@ -340,6 +362,39 @@ std::vector<Case> allCases() {
 
 INSTANTIATE_TEST_SUITE_P(EveryPhase, WindowAttack, testing::ValuesIn(allCases()),
                          [](const auto& info) { return nameOf(info.param); });
+
+// The guard's prompt window itself unmapped, destroyed or taken away by another
+// client: a prompt is up again at once, with what was typed, and the password ends it.
+class GuardsPromptAttacked : public Lock, public testing::WithParamInterface<Attack> {};
+
+TEST_P(GuardsPromptAttacked, ComesBackAtOnceWithWhatWasTyped) {
+    startLocked();
+    reach(Phase::GuardsPrompt);
+    x_.type("Sec");
+    std::this_thread::sleep_for(300ms);
+    const std::vector<Window> windows = attacker_->inCovers();
+    ASSERT_FALSE(windows.empty());
+    for (const Window w : windows) {
+        switch (GetParam()) {
+        case Attack::Unmap: attacker_->unmap(w); break;
+        case Attack::Destroy: attacker_->destroy(w); break;
+        default: attacker_->reparent(w); break;
+        }
+    }
+    attacker_->sync();
+    EXPECT_TRUE(waitFor([&] { return promptUp(); }, 1s)) << "no prompt in sight";
+    EXPECT_TRUE(locked());
+    x_.type("ret");
+    x_.key("Return");
+    EXPECT_EQ(morlo_->waitForExit(5s), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, GuardsPromptAttacked, testing::Values(Attack::Unmap, Attack::Destroy, Attack::Reparent),
+                         [](const auto& info) {
+                             return info.param == Attack::Unmap     ? "Unmap"
+                                    : info.param == Attack::Destroy ? "Destroy"
+                                                                    : "Reparent";
+                         });
 
 // Keys another client sends count for nothing, in either prompt.
 class InAPrompt : public Lock, public testing::WithParamInterface<Phase> {};
