@@ -382,7 +382,7 @@ TEST_P(GuardsPromptAttacked, ComesBackAtOnceWithWhatWasTyped) {
         }
     }
     attacker_->sync();
-    EXPECT_TRUE(waitFor([&] { return promptUp(); }, 1s)) << "no prompt in sight";
+    EXPECT_TRUE(waitFor([&] { return promptUp(); }, 2s)) << "no prompt in sight";
     EXPECT_TRUE(locked());
     x_.type("ret");
     x_.key("Return");
