@@ -1,5 +1,7 @@
 #include "instance_socket.h"
 
+#include "saver/core/move_aside.h"
+
 #include <QElapsedTimer>
 #include <algorithm>
 #include <QFile>
@@ -73,13 +75,21 @@ bool InstanceSocket::listen(const QString& path) {
     // The socket file takes the socket's own mode when bound: only the user may
     // connect, from the first moment on.
     ::fchmod(fd, S_IRUSR | S_IWUSR);
-    ::unlink(address->sun_path);
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 || ::listen(fd, 8) != 0) {
+    if (!makeRoom(path) || ::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
+        ::listen(fd, 8) != 0) {
         ::close(fd);
         return false;
     }
     adopt(fd, path);
     return true;
+}
+
+bool InstanceSocket::makeRoom(const QString& path) {
+    const QByteArray p = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(p.constData(), &st) != 0) return errno == ENOENT;
+    if (S_ISSOCK(st.st_mode) && st.st_uid == ::geteuid()) return ::unlink(p.constData()) == 0;
+    return moveAside(p);
 }
 
 void InstanceSocket::adopt(int fd, const QString& path) {

@@ -22,8 +22,12 @@ public:
     InstanceSocket(const InstanceSocket&) = delete;
     InstanceSocket& operator=(const InstanceSocket&) = delete;
 
-    // Listens at `path`, replacing whatever socket was left there; false when it cannot.
+    // Listens at `path` once makeRoom has cleared it; false when it cannot.
     bool listen(const QString& path);
+    // Clears `path` for a socket of this process's: a socket of this user's left there
+    // by one that is gone is removed, anything else (a directory, a FIFO, a link, a
+    // file, another user's socket) is moved aside. False when it cannot be.
+    static bool makeRoom(const QString& path);
     // Listens on `fd`, a socket already listening at `path` (handed over by the process
     // this one was); takes it over.
     void adopt(int fd, const QString& path);

@@ -1,8 +1,9 @@
 // Opening, checking and locking the instance lock file.
 #include "lock_file.h"
 
+#include "saver/core/move_aside.h"
+
 #include <QByteArray>
-#include <QDateTime>
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
@@ -18,13 +19,6 @@ constexpr int kOpenFlags = O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY
 
 bool isOurs(const struct stat& st) {
     return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
-}
-
-// Kept beside the path for whoever wants to see what was planted there.
-bool moveAside(const QByteArray& path) {
-    const QByteArray aside = path + ".aside-" + QByteArray::number(::getpid()) + '-' +
-                             QByteArray::number(QDateTime::currentMSecsSinceEpoch());
-    return ::rename(path.constData(), aside.constData()) == 0;
 }
 
 enum class Opened { File, InTheWay, NoPlace };

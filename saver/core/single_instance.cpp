@@ -81,9 +81,14 @@ void SingleInstance::listen() {
 }
 
 LockResult SingleInstance::takeAtFirstPlace() {
+    // A place is one for both the lock and the socket: a later start asks where it
+    // finds the lock held.
     const auto tryAt = [this](const QString& dir) {
         place(dir);
-        return takeLockFile(lockPath_);
+        const LockResult lock = takeLockFile(lockPath_);
+        if (lock.outcome != LockOutcome::Taken || InstanceSocket::makeRoom(serverName_)) return lock;
+        releaseLockFile(lock.fd, lockPath_);
+        return LockResult{};
     };
     for (const QString& dir : places_)
         if (const LockResult lock = tryAt(dir); lock.outcome != LockOutcome::Unusable) return lock;

@@ -8,7 +8,8 @@
 // nothing however it ended. The file is opened without following a link and without
 // waiting, and taken only when it is a regular file of the user's own; anything else
 // at its path (a FIFO, a link, a directory, another user's file) is moved aside, or,
-// where it cannot be, the next place is used. Its contents (the holder's process id)
+// where it cannot be, the next place is used; the same for anything at the socket's
+// path but a socket of the user's left there. Its contents (the holder's process id)
 // are for people and never read.
 #pragma once
 

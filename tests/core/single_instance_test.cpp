@@ -201,8 +201,34 @@ TEST_F(Lock, ALinkInPlaceOfThePrivateTemporaryDirectoryIsNotFollowed) {
     EXPECT_TRUE(again.lockPath().startsWith(tmp + "/morlo-"));
 }
 
-// Whatever stands at the lock path, the start goes on at once with a lock of its own,
-// a second start still finds it held, and what was planted is kept aside, unharmed.
+// The running program's answer to a later start, asked from a child process while
+// this one runs its events; the child's exit status says what it got.
+int askedFromChild(const QString& socket, bool otherUser) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (otherUser && (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0)) ::_exit(3);
+        const std::optional<QByteArray> answer = InstanceSocket::ask(socket, "activate", 1000);
+        ::_exit(!answer ? 1 : *answer == "ok" ? 0 : 2);
+    }
+    int status = -1;
+    if (!QTest::qWaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 5000)) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A socket file at `path` that no one listens on, as a process that is gone leaves it.
+bool socketLeftAt(const QByteArray& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+// Whatever stands at the lock or the socket path, the start goes on at once with a
+// lock and a socket of its own, a second start still finds it held and is answered,
+// and what was planted is kept aside, unharmed.
 TEST_F(Lock, NothingPlantedAtTheLockPathHoldsTheStartUp) {
     EnvScope env("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     const QString precious = scratch.path() + "/precious";
@@ -211,6 +237,7 @@ TEST_F(Lock, NothingPlantedAtTheLockPathHoldsTheStartUp) {
         const char* name;
         std::function<bool(const QByteArray&)> plant;
         bool movedAside;
+        bool atSocket = false;
     };
     const Case cases[] = {
         {"fifo", [](const QByteArray& p) { return ::mkfifo(p, 0600) == 0; }, true},
@@ -233,10 +260,21 @@ TEST_F(Lock, NothingPlantedAtTheLockPathHoldsTheStartUp) {
              return ::truncate(p, qint64(1) << 36) == 0;
          },
          false},
+        {"directory at the socket path",
+         [](const QByteArray& p) { return ::mkdir(p, 0700) == 0 && ::mkdir(p + "/in", 0700) == 0; }, true, true},
+        {"fifo at the socket path", [](const QByteArray& p) { return ::mkfifo(p, 0600) == 0; }, true, true},
+        {"link to a file of the user's at the socket path",
+         [&](const QByteArray& p) { return ::symlink(QFile::encodeName(precious), p) == 0; }, true, true},
+        {"another user's socket at the socket path",
+         [](const QByteArray& p) { return socketLeftAt(p) && ::lchown(p, kOtherUser, kOtherUser) == 0; }, true, true},
+        // One of this user's own left by a start that is gone makes room for the new one.
+        {"socket of this user's left at the socket path",
+         socketLeftAt, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = SingleInstance(app()).lockPath();
+        const QString lockPath = SingleInstance(app()).lockPath();
+        const QString path = c.atSocket ? SingleInstance(app()).serverName() : lockPath;
         if (!c.plant(QFile::encodeName(path))) {
             if (geteuid() != 0) continue;  // another user's file needs root
             ADD_FAILURE() << "could not plant it";
@@ -248,10 +286,13 @@ TEST_F(Lock, NothingPlantedAtTheLockPathHoldsTheStartUp) {
             ASSERT_TRUE(instance.acquire());
             EXPECT_TRUE(instance.locked());
             EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
-            EXPECT_EQ(instance.lockPath(), path);
+            EXPECT_EQ(instance.lockPath(), lockPath);
             EXPECT_FALSE(SingleInstance(app()).acquire());
+            instance.setActivationHandler([] { return true; });
+            EXPECT_EQ(askedFromChild(SingleInstance(app()).serverName(), false), 0) << "a second start is answered";
         }
-        EXPECT_FALSE(QFileInfo(path).exists() || QFileInfo(path).isSymLink()) << "the lock goes with its holder";
+        EXPECT_FALSE(QFileInfo(path).exists() || QFileInfo(path).isSymLink())
+            << "the lock and the socket go with their holder";
         EXPECT_EQ(tests::support::contents(precious), "keep me");
         const QStringList aside = QDir(runtime.path()).entryList({"*.aside-*"}, QDir::AllEntries | QDir::System);
         EXPECT_EQ(aside.size(), c.movedAside ? 1 : 0);
@@ -274,20 +315,6 @@ int asOtherUser(const std::function<bool()>& body) {
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The running program's answer to a later start, asked from a child process while
-// this one runs its events; the child's exit status says what it got.
-int askedFromChild(const QString& socket, bool otherUser) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (otherUser && (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0)) ::_exit(3);
-        const std::optional<QByteArray> answer = InstanceSocket::ask(socket, "activate", 1000);
-        ::_exit(!answer ? 1 : *answer == "ok" ? 0 : 2);
-    }
-    int status = -1;
-    if (!QTest::qWaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 5000)) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -316,8 +343,9 @@ TEST_F(Lock, OnlyTheUsersOwnStartsAreAnswered) {
     ::close(silent);
 }
 
-// A program directory others can write, with a FIFO of root's at the lock path that
-// this user may not move: the lock goes to the user's private temporary directory.
+// A program directory others can write, with a FIFO of root's at the lock or the
+// socket path that this user may not move: the lock and the socket go to the user's
+// private temporary directory, where a later start finds them.
 TEST_F(Lock, WhatCannotBeMovedAsideSendsTheLockElsewhere) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to plant a file another user cannot move";
     const QString shared = scratch.path() + "/shared";
@@ -327,22 +355,35 @@ TEST_F(Lock, WhatCannotBeMovedAsideSendsTheLockElsewhere) {
     ASSERT_EQ(::chmod(QFile::encodeName(tmp), 01777), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(scratch.path()), 0755), 0);
     EnvScope tmpdir("TMPDIR", tmp.toUtf8());
-    // The path that user's start tries first (its name is made with the user's id).
-    ASSERT_EQ(::seteuid(kOtherUser), 0);
-    const QString fifo = SingleInstance(shared).lockPath();
-    ASSERT_EQ(::seteuid(0), 0);
-    ASSERT_EQ(QFileInfo(fifo).path(), shared);
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo), 0644), 0);
-    EXPECT_EQ(asOtherUser([&] {
-                  SingleInstance instance(shared);
-                  const auto started = std::chrono::steady_clock::now();
-                  return instance.acquire() && instance.locked() &&
-                         instance.lockPath().startsWith(tmp + "/morlo-65534/") &&
-                         std::chrono::steady_clock::now() - started < std::chrono::seconds(2) &&
-                         !SingleInstance(shared).acquire();
-              }),
-              0);
-    EXPECT_TRUE(QFileInfo(fifo).exists()) << "root's FIFO stays where it was";
+    for (const bool atSocket : {false, true}) {
+        SCOPED_TRACE(atSocket ? "at the socket path" : "at the lock path");
+        // The path that user's start tries first (its name is made with the user's id).
+        ASSERT_EQ(::seteuid(kOtherUser), 0);
+        const QString fifo = atSocket ? SingleInstance(shared).serverName() : SingleInstance(shared).lockPath();
+        ASSERT_EQ(::seteuid(0), 0);
+        ASSERT_EQ(QFileInfo(fifo).path(), shared);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo), 0644), 0);
+        EXPECT_EQ(asOtherUser([&] {
+                      SingleInstance instance(shared);
+                      const auto started = std::chrono::steady_clock::now();
+                      if (!instance.acquire() || !instance.locked() ||
+                          !instance.lockPath().startsWith(tmp + "/morlo-65534/") ||
+                          !instance.serverName().startsWith(tmp + "/morlo-65534/") ||
+                          std::chrono::steady_clock::now() - started > std::chrono::seconds(2))
+                          return false;
+                      instance.setActivationHandler([] { return true; });
+                      SingleInstance later(shared);
+                      if (later.acquire()) return false;
+                      const pid_t pid = ::fork();
+                      if (pid == 0) ::_exit(later.activateRunning() == platform::errors::Code::None ? 0 : 1);
+                      int status = -1;
+                      return QTest::qWaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 5000) &&
+                             WIFEXITED(status) && WEXITSTATUS(status) == 0;
+                  }),
+                  0);
+        EXPECT_TRUE(QFileInfo(fifo).exists()) << "root's FIFO stays where it was";
+        ASSERT_TRUE(QFile::remove(fifo));
+    }
 }
 
 // A listening socket handed over by the process this one was (a protected show's,
