@@ -166,7 +166,7 @@ private:
     }
 
     void showPrompt() {
-        prompt_->show();
+        prompt_->bringUp();
         covers_.showPointer(true);
         promptTime_.start();
         above_.check();

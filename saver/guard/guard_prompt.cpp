@@ -96,15 +96,20 @@ void GuardPrompt::exposeEvent(QExposeEvent* event) {
     });
 }
 
-bool GuardPrompt::inPlace() {
+void GuardPrompt::bringUp() {
+    if (!isVisible() && !inPlace(false)) destroy();
+    show();
+}
+
+bool GuardPrompt::inPlace(bool mapped) {
     xcb_connection_t* c = platform::x11::xConnection();
-    if (!c || !parent()) return isExposed();
+    if (!c || !parent()) return !mapped || isExposed();
     const auto w = static_cast<xcb_window_t>(winId());
     const auto tree = platform::x11::ownReply(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr));
     const auto attributes =
         platform::x11::ownReply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
     return tree && attributes && tree->parent == static_cast<xcb_window_t>(parent()->winId()) &&
-           attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+           (!mapped || attributes->map_state != XCB_MAP_STATE_UNMAPPED);
 }
 
 void GuardPrompt::keyPressEvent(QKeyEvent* event) {

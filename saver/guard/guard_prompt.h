@@ -35,6 +35,9 @@ public:
     void type(const QKeyEvent& event);
     // Empty again, with the first message.
     void reset();
+    // Shown in the cover; a window another client destroyed or took away while it was
+    // hidden is made anew first.
+    void bringUp();
 
     QString message() const { return message_; }
     QString typed() const { return typed_; }
@@ -47,8 +50,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    // Its window still in the cover and mapped, as the server has it.
-    bool inPlace();
+    // Its window still in the cover, and mapped when `mapped`, as the server has it.
+    bool inPlace(bool mapped = true);
     void check();
     void say(const QString& message);
 

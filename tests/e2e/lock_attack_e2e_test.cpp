@@ -228,10 +228,14 @@ struct Case {
     bool openbox;
 };
 
+std::string nameOf(Attack a) {
+    const char* attacks[] = {"Close", "Iconify", "Unmap", "Destroy", "Reparent", "Shrink"};
+    return attacks[int(a)];
+}
+
 std::string nameOf(const Case& c) {
     const char* phases[] = {"Show", "ShowsPrompt", "GuardsPrompt"};
-    const char* attacks[] = {"Close", "Iconify", "Unmap", "Destroy", "Reparent", "Shrink"};
-    return std::string(attacks[int(c.attack)]) + "In" + phases[int(c.phase)] + (c.openbox ? "UnderOpenbox" : "");
+    return nameOf(c.attack) + "In" + phases[int(c.phase)] + (c.openbox ? "UnderOpenbox" : "");
 }
 
 constexpr Ms kRemade = 100ms;
@@ -365,36 +369,67 @@ INSTANTIATE_TEST_SUITE_P(EveryPhase, WindowAttack, testing::ValuesIn(allCases())
 
 // The guard's prompt window itself unmapped, destroyed or taken away by another
 // client: a prompt is up again at once, with what was typed, and the password ends it.
-class GuardsPromptAttacked : public Lock, public testing::WithParamInterface<Attack> {};
+// Attacked once it has gone back to black after its time, the next key brings it up.
+struct PromptCase {
+    Attack attack;
+    bool openbox;
+    bool timedOut;
+};
+
+class GuardsPromptAttacked : public Lock, public testing::WithParamInterface<PromptCase> {};
+
+// The guard's prompt goes back to black after this long untouched.
+constexpr Ms kPromptTime = 15s;
 
 TEST_P(GuardsPromptAttacked, ComesBackAtOnceWithWhatWasTyped) {
+    const PromptCase& c = GetParam();
+    std::optional<Openbox> wm;
+    if (c.openbox) {
+        wm.emplace(x_);
+        if (!wm->up()) GTEST_SKIP() << "openbox is not installed";
+    }
     startLocked();
     reach(Phase::GuardsPrompt);
-    x_.type("Sec");
-    std::this_thread::sleep_for(300ms);
+    if (c.timedOut) {
+        ASSERT_TRUE(waitFor([&] { return !promptUp(); }, kPromptTime + 3s)) << "the prompt stayed after its time";
+    } else {
+        x_.type("Sec");
+        std::this_thread::sleep_for(300ms);
+    }
     const std::vector<Window> windows = attacker_->inCovers();
     ASSERT_FALSE(windows.empty());
     for (const Window w : windows) {
-        switch (GetParam()) {
+        switch (c.attack) {
         case Attack::Unmap: attacker_->unmap(w); break;
         case Attack::Destroy: attacker_->destroy(w); break;
         default: attacker_->reparent(w); break;
         }
     }
     attacker_->sync();
+    if (c.timedOut) {
+        std::this_thread::sleep_for(kRemade);
+        x_.key("Shift_L");
+    }
     EXPECT_TRUE(waitFor([&] { return promptUp(); }, 2s)) << "no prompt in sight";
     EXPECT_TRUE(locked());
-    x_.type("ret");
+    x_.type(c.timedOut ? "Secret" : "ret");
     x_.key("Return");
     EXPECT_EQ(morlo_->waitForExit(5s), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Window, GuardsPromptAttacked, testing::Values(Attack::Unmap, Attack::Destroy, Attack::Reparent),
-                         [](const auto& info) {
-                             return info.param == Attack::Unmap     ? "Unmap"
-                                    : info.param == Attack::Destroy ? "Destroy"
-                                                                    : "Reparent";
-                         });
+std::vector<PromptCase> promptCases() {
+    std::vector<PromptCase> cases;
+    for (const bool openbox : {false, true})
+        for (const Attack a : {Attack::Unmap, Attack::Destroy, Attack::Reparent}) cases.push_back({a, openbox, false});
+    // Unmapping a hidden window does nothing.
+    for (const Attack a : {Attack::Destroy, Attack::Reparent}) cases.push_back({a, false, true});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, GuardsPromptAttacked, testing::ValuesIn(promptCases()), [](const auto& info) {
+    const PromptCase& c = info.param;
+    return nameOf(c.attack) + (c.timedOut ? "AfterItsTime" : "") + (c.openbox ? "UnderOpenbox" : "");
+});
 
 // Keys another client sends count for nothing, in either prompt.
 class InAPrompt : public Lock, public testing::WithParamInterface<Phase> {};
