@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 #include <optional>
 
@@ -99,6 +100,11 @@ int main(int argc, char** argv) {
     if (const auto request = morlo::core::requestOf(argumentsOf(argc, argv));
         request != morlo::core::CommandLineRequest::Run)
         return printAnswer(request, argc, argv);
+    // Pictures and surfaces are blocks of megabytes that come and go with the slides.
+    // glibc raises its mmap threshold to the size of the first such block freed (the
+    // first picture's, before Qt starts), after which blocks of that size stay in the
+    // heap once freed; a fixed threshold keeps each in a mapping of its own.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     const bool hack = morlo::core::startModeOf(argumentsOf(argc, argv), qEnvironmentVariable("XSCREENSAVER_WINDOW"))
                           .kind == morlo::core::StartKind::Hack;
     // Window ids are X's: a hack speaks X, also in a session that offers Wayland.
