@@ -1,5 +1,7 @@
 #include "first_picture_window.h"
 
+#include "platform/x11/x_windows.h"
+
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
 #include <algorithm>
@@ -33,20 +35,6 @@ bool oneMonitorOverTheRoot(xcb_connection_t* c, const xcb_screen_t* screen) {
     return whole;
 }
 
-// The picture's rows go as they are: 32 bits a pixel, red, green, blue from the top.
-bool takesRgb32(xcb_connection_t* c, const xcb_screen_t* screen) {
-    if (screen->root_depth != 24) return false;
-    bool bits32 = false;
-    for (auto f = xcb_setup_pixmap_formats_iterator(xcb_get_setup(c)); f.rem; xcb_format_next(&f))
-        if (f.data->depth == 24) bits32 = f.data->bits_per_pixel == 32;
-    for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d))
-        for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
-            if (v.data->visual_id == screen->root_visual)
-                return bits32 && v.data->red_mask == 0xff0000 && v.data->green_mask == 0xff00 &&
-                       v.data->blue_mask == 0xff && xcb_get_setup(c)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
-    return false;
-}
-
 // A window manager would put the frame of the show's window over this one before the
 // show's first picture is in it. It holds the redirection of the root's children,
 // which a client can ask for only when nobody has it.
@@ -70,7 +58,10 @@ std::unique_ptr<FirstPictureWindow> FirstPictureWindow::connect() {
         return nullptr;
     }
     const xcb_screen_t* screen = screenOf(c, number);
-    if (!screen || !takesRgb32(c, screen) || !oneMonitorOverTheRoot(c, screen) || windowManagerRuns(c, screen)) {
+    // The picture's rows go as they are.
+    const bool takesRows =
+        screen && screen->root_depth == 24 && takesSurfacePixels(c, screen->root_visual, screen->root_depth);
+    if (!takesRows || !oneMonitorOverTheRoot(c, screen) || windowManagerRuns(c, screen)) {
         xcb_disconnect(c);
         return nullptr;
     }

@@ -2,6 +2,22 @@
 
 namespace platform::x11 {
 
+bool takesSurfacePixels(xcb_connection_t* c, xcb_visualid_t visual, uint8_t depth) {
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) return false;
+    bool thirtyTwoBits = false;
+    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
+        if (f.data->depth == depth) thirtyTwoBits = f.data->bits_per_pixel == 32;
+    if (!thirtyTwoBits) return false;
+    for (auto s = xcb_setup_roots_iterator(setup); s.rem; xcb_screen_next(&s))
+        for (auto d = xcb_screen_allowed_depths_iterator(s.data); d.rem; xcb_depth_next(&d))
+            for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+                if (v.data->visual_id == visual)
+                    return v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR && v.data->red_mask == 0xFF0000 &&
+                           v.data->green_mask == 0xFF00 && v.data->blue_mask == 0xFF;
+    return false;
+}
+
 xcb_window_t topOf(xcb_connection_t* c, xcb_window_t window, xcb_window_t* root) {
     for (;;) {
         const auto tree = ownReply(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));

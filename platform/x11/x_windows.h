@@ -19,6 +19,10 @@ XReply<T> ownReply(T* reply) {
     return XReply<T>(reply, &std::free);
 }
 
+// 0xAARRGGBB words stored little-endian, as the program's surfaces and pictures hold
+// them: whether a window of `visual` and `depth` takes them as they are in Z format.
+bool takesSurfacePixels(xcb_connection_t* c, xcb_visualid_t visual, uint8_t depth);
+
 // The root's child that holds `window`: the window itself, or a window manager's
 // frame around it; its root goes to `root`. None when the window is gone.
 xcb_window_t topOf(xcb_connection_t* c, xcb_window_t window, xcb_window_t* root);

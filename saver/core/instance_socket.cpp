@@ -15,6 +15,10 @@
 
 namespace morlo::core {
 
+QByteArray activationAnswer(const QByteArray& line, const std::function<bool()>& raise) {
+    return line.contains(kActivateRequest) && raise && raise() ? QByteArrayLiteral("ok") : QByteArrayLiteral("no");
+}
+
 namespace {
 // A request is one short line; more than this from one start is no request of ours.
 constexpr qsizetype kLongestLine = 256;

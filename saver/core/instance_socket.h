@@ -15,6 +15,11 @@
 
 namespace morlo::core {
 
+// A later start's one request: raise the running program's window.
+inline constexpr char kActivateRequest[] = "activate";
+// The answer to a request line: "ok" once `raise` brought a window up, else "no".
+QByteArray activationAnswer(const QByteArray& line, const std::function<bool()>& raise);
+
 class InstanceSocket : public QObject {
 public:
     explicit InstanceSocket(QObject* parent = nullptr);

@@ -20,7 +20,6 @@ namespace morlo::core {
 
 namespace {
 constexpr int kConnectMs = 1000;
-constexpr char kActivate[] = "activate";
 
 // A directory of this user's that no one else can read or write. A path the user
 // named (in the environment) may be a link; one found in a shared directory may not.
@@ -60,10 +59,7 @@ SingleInstance::SingleInstance(const QString& appDir, QObject* parent) : QObject
     if (isPrivateDirectory(runtime)) places_ << canonicalDir(runtime);
     places_ << dir;
     place(places_.front());
-    server_.answer = [this](const QByteArray& line) {
-        const bool raised = line.contains(kActivate) && onActivate_ && onActivate_();
-        return QByteArray(raised ? "ok" : "no");
-    };
+    server_.answer = [this](const QByteArray& line) { return activationAnswer(line, onActivate_); };
 }
 
 SingleInstance::~SingleInstance() {
@@ -118,7 +114,7 @@ bool SingleInstance::heldByAnother() {
 }
 
 platform::errors::Code SingleInstance::activateRunning() const {
-    const std::optional<QByteArray> answer = InstanceSocket::ask(serverName_, kActivate, kConnectMs);
+    const std::optional<QByteArray> answer = InstanceSocket::ask(serverName_, kActivateRequest, kConnectMs);
     return answer && answer->startsWith("ok") ? platform::errors::Code::None
                                               : platform::errors::Code::InvalidProcedureCall;
 }

@@ -7,9 +7,6 @@
 
 namespace morlo::guard {
 
-namespace {
-constexpr char kActivate[] = "activate";
-
 bool raiseCaptionWindow() {
     for (QWindow* w : QGuiApplication::topLevelWindows()) {
         if (w->isVisible() && w->title() == morlo::show::kPrimaryCoverTitle) {
@@ -19,11 +16,6 @@ bool raiseCaptionWindow() {
         }
     }
     return false;
-}
-}  // namespace
-
-QByteArray answerLaterStart(const QByteArray& request) {
-    return request.contains(kActivate) && raiseCaptionWindow() ? QByteArrayLiteral("ok") : QByteArrayLiteral("no");
 }
 
 }  // namespace morlo::guard

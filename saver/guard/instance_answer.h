@@ -1,12 +1,10 @@
 // A later start of the program asks the running one to raise its window: the guard
-// answers as the program would, on the socket it was handed (InstanceSocket).
+// raises its primary cover, which has the program's caption.
 #pragma once
-
-#include <QByteArray>
 
 namespace morlo::guard {
 
-// "ok" once the window with the program's caption is raised, else "no".
-QByteArray answerLaterStart(const QByteArray& request);
+// False when no such window is up.
+bool raiseCaptionWindow();
 
 }  // namespace morlo::guard

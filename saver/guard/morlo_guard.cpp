@@ -74,7 +74,9 @@ int main(int argc, char** argv) {
         // Removes the socket's file when it goes, as the program's own would.
         morlo::core::InstanceSocket laterStarts;
         if (server >= 0) laterStarts.adopt(server, handover->serverPath);
-        laterStarts.answer = morlo::guard::answerLaterStart;
+        laterStarts.answer = [](const QByteArray& line) {
+            return morlo::core::activationAnswer(line, morlo::guard::raiseCaptionWindow);
+        };
         morlo::core::AppState state;
         state.settings.Password = handover->password;
         state.settings.PwdMessage2 = handover->wrongMessage;
